@@ -1,0 +1,35 @@
+#include "app/window_set.h"
+
+#include "forms/Unit1.h"
+#include "forms/Unit2.h"
+#include "forms/Unit3.h"
+#include "forms/Unit4.h"
+#include "toolkit/application.h"
+#include "toolkit/key_state.h"
+
+#include <exception>
+#include <memory>
+
+void RunGame(const QString &executablePath)
+{
+    TApplication application(executablePath);
+    KeyState::instance();
+    try {
+        application.createForm(Form1);
+        application.createForm(Form2);
+        application.createForm(Form3);
+        application.createForm(Form4);
+        application.run();
+    } catch (const std::exception &error) {
+        application.showException(error);
+    }
+    // The windows go with the application object, last created first.
+    delete Form4;
+    delete Form3;
+    delete Form2;
+    delete Form1;
+    Form4 = nullptr;
+    Form3 = nullptr;
+    Form2 = nullptr;
+    Form1 = nullptr;
+}

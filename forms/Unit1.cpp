@@ -1,0 +1,166 @@
+#include "forms/Unit1.h"
+
+#include "forms/Unit2.h"
+#include "forms/Unit3.h"
+#include "forms/Unit4.h"
+#include "match/levels.h"
+#include "skins/skin_loader.h"
+#include "toolkit/application.h"
+#include "toolkit/guard.h"
+#include "toolkit/key_state.h"
+#include "toolkit/sound_playback.h"
+
+TForm1 *Form1 = nullptr;
+
+using namespace kelvane;
+
+TForm1::TForm1()
+{
+    setupUi(this);
+    applyDescription();
+
+    Timer1 = new TTimer(this);
+    Timer1->setInterval(1);
+    Timer1->OnTimer = [this](QObject *sender) { Przesun(sender); };
+    Timer2 = new TTimer(this);
+    Timer2->setInterval(1000);
+    Timer2->OnTimer = [this](QObject *sender) { Zegar(sender); };
+
+    OnCreate = [this](QObject *sender) { FormCreate(sender); };
+    OnResize = [this](QObject *sender) { Splash(sender); };
+    bindClick(StartButton, &TForm1::StartButtonClick);
+    bindClick(StopButton, &TForm1::StopButtonClick);
+    bindClick(ExitButton, &TForm1::ExitButtonClick);
+    bindClick(DiffButton, &TForm1::DiffButtonClick);
+    bindClick(HelpButton, &TForm1::HelpButtonClick);
+    bindClick(Button1, &TForm1::Button1Click);
+}
+
+void TForm1::FormCreate(QObject *)
+{
+    Match.StepX = field::StartStep;
+    Match.StepY = field::StartStep;
+}
+
+void TForm1::Splash(QObject *)
+{
+    LoadDefaultSkin(*Form4->DirectoryListBox1, {Image1, Image2, Image3});
+    Form2->Show();
+}
+
+void TForm1::StartButtonClick(QObject *)
+{
+    Timer1->setEnabled(true);
+    Timer2->setEnabled(true);
+    DiffButton->setEnabled(false);
+}
+
+void TForm1::StopButtonClick(QObject *)
+{
+    Timer1->setEnabled(false);
+    Timer2->setEnabled(false);
+    DiffButton->setEnabled(true);
+    Match.putBallHome(this);
+}
+
+void TForm1::ExitButtonClick(QObject *)
+{
+    Close();
+}
+
+void TForm1::DiffButtonClick(QObject *)
+{
+    const std::optional<Level> next = NextLevel(Match.StepX);
+    if (!next)
+        return;
+    Label1->setFontColor(QColor(next->colour.red, next->colour.green, next->colour.blue));
+    Label1->setCaption(QString::fromLatin1(next->caption.data(), next->caption.size()));
+    Match.StepX = next->step;
+    Match.StepY = next->step;
+}
+
+void TForm1::HelpButtonClick(QObject *)
+{
+    Form3->Show();
+}
+
+void TForm1::Button1Click(QObject *)
+{
+    Form4->Show();
+}
+
+void TForm1::Przesun(QObject *)
+{
+    const TickEvents events = Tick(Match, heldKeys(), this);
+    for (const TickEvent event : events) {
+        if (event == TickEvent::MatchEnd)
+            endMatch();
+        else
+            playSound(event);
+    }
+}
+
+void TForm1::Zegar(QObject *)
+{
+    const ClockSecondResult second = ClockSecond(Clock);
+    Clock = second.counts;
+    MinutesText = second.MinutesText;
+    SecondsText = second.SecondsText;
+    Label2->setCaption(QString::fromStdString(MinutesText));
+    Label3->setCaption(QString::fromStdString(SecondsText));
+}
+
+HeldKeys TForm1::heldKeys() const
+{
+    // One look at each key per tick, in the order Z, Q, P, L.
+    HeldKeys keys;
+    keys.z = GetKeyState(static_cast<int>(PaddleKey::Z)) < 0;
+    keys.q = GetKeyState(static_cast<int>(PaddleKey::Q)) < 0;
+    keys.p = GetKeyState(static_cast<int>(PaddleKey::P)) < 0;
+    keys.l = GetKeyState(static_cast<int>(PaddleKey::L)) < 0;
+    return keys;
+}
+
+void TForm1::playSound(TickEvent event)
+{
+    const auto call = SoundFor(event, Form4->dzwiek->isChecked(),
+                               [] { return Form4->stereo->isChecked(); });
+    if (call)
+        sndPlaySound(call->fileName, call->mode);
+}
+
+void TForm1::endMatch()
+{
+    Timer1->setEnabled(false);
+    Timer2->setEnabled(false);
+    Match.putBallHome(this);
+    playSound(TickEvent::MatchEnd);
+    Application->messageBox(QStringLiteral("Game over !"));
+    Clock.Seconds = 0;
+    DiffButton->setEnabled(true);
+}
+
+QWidget *TForm1::control(Body body) const
+{
+    switch (body) {
+    case Body::LeftPaddle:
+        return Image2;
+    case Body::RightPaddle:
+        return Image3;
+    case Body::Ball:
+        break;
+    }
+    return Ball;
+}
+
+void TForm1::setLeft(Body body, int32_t left)
+{
+    QWidget *widget = control(body);
+    widget->move(left, widget->y());
+}
+
+void TForm1::setTop(Body body, int32_t top)
+{
+    QWidget *widget = control(body);
+    widget->move(widget->x(), top);
+}

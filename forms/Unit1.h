@@ -1,0 +1,52 @@
+#pragma once
+
+#include "match/match_clock.h"
+#include "match/match_state.h"
+#include "match/tick.h"
+#include "toolkit/form.h"
+#include "toolkit/timer.h"
+#include "ui_Unit1.h"
+
+#include <string>
+
+// The main window: the field, the paddles and the ball, the difficulty label, the clock and
+// the buttons that run a match.
+class TForm1 : public TForm, public Ui::TForm1, private kelvane::MatchView {
+    Q_OBJECT
+public:
+    TForm1();
+
+    TTimer *Timer1; // one match tick per event
+    TTimer *Timer2; // one clock second per event
+
+    // The ball's steps and the positions the controls show.
+    kelvane::MatchState Match;
+    // The clock's counts and the texts last shown.
+    kelvane::ClockCounts Clock;
+    std::string MinutesText;
+    std::string SecondsText;
+
+    bool isRunning() const { return Timer1->Enabled(); }
+
+    void FormCreate(QObject *Sender);
+    void Splash(QObject *Sender);
+    void StartButtonClick(QObject *Sender);
+    void StopButtonClick(QObject *Sender);
+    void ExitButtonClick(QObject *Sender);
+    void DiffButtonClick(QObject *Sender);
+    void HelpButtonClick(QObject *Sender);
+    void Button1Click(QObject *Sender);
+    void Przesun(QObject *Sender);
+    void Zegar(QObject *Sender);
+
+private:
+    void setLeft(kelvane::Body body, int32_t left) override;
+    void setTop(kelvane::Body body, int32_t top) override;
+    QWidget *control(kelvane::Body body) const;
+
+    kelvane::HeldKeys heldKeys() const;
+    void playSound(kelvane::TickEvent event);
+    void endMatch();
+};
+
+extern TForm1 *Form1;

@@ -1,0 +1,14 @@
+#include "match/levels.h"
+
+namespace kelvane {
+
+std::optional<Level> NextLevel(int32_t stepX)
+{
+    for (std::size_t i = 0; i < Levels.size(); ++i) {
+        if (Levels[i].step == stepX)
+            return Levels[(i + 1) % Levels.size()];
+    }
+    return std::nullopt;
+}
+
+} // namespace kelvane

@@ -1,0 +1,83 @@
+#include "toolkit/application.h"
+
+#include "toolkit/form.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
+
+TApplication *Application = nullptr;
+
+TApplication::TApplication(const QString &executablePath)
+    : m_title(titleFromExecutable(executablePath))
+{
+    Application = this;
+    // Only the main window's close ends the program; the others merely hide.
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
+TApplication::~TApplication()
+{
+    if (Application == this)
+        Application = nullptr;
+}
+
+QString TApplication::titleFromExecutable(const QString &executablePath)
+{
+    QString name = QFileInfo(executablePath).fileName();
+    const qsizetype dot = name.indexOf(QLatin1Char('.'));
+    if (dot >= 0)
+        name.truncate(dot);
+    if (name.size() > 1)
+        name = name.left(1) + name.mid(1).toLower();
+    return name;
+}
+
+void TApplication::formCreated(TForm *form)
+{
+    if (m_mainForm)
+        return;
+    m_mainForm = form;
+    form->winId(); // its native window exists from now on, still hidden
+}
+
+int TApplication::run()
+{
+    QTimer::singleShot(0, this, [this] {
+        if (m_mainForm)
+            m_mainForm->Show();
+    });
+    return QApplication::exec();
+}
+
+void TApplication::terminate()
+{
+    QApplication::exit(0);
+}
+
+void TApplication::messageBox(const QString &text)
+{
+    presentBox(BoxKind::Message, text);
+}
+
+void TApplication::showException(const std::exception &error)
+{
+    presentBox(BoxKind::Error, QString::fromUtf8(error.what()) + QLatin1Char('.'));
+}
+
+void TApplication::presentBox(BoxKind kind, const QString &text)
+{
+    if (m_presenter) {
+        m_presenter(kind, m_title, text);
+        return;
+    }
+    QPointer<QWidget> wasActive = QApplication::activeWindow();
+    QMessageBox box(kind == BoxKind::Error ? QMessageBox::Critical : QMessageBox::NoIcon, m_title,
+                    text, QMessageBox::Ok);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+    if (wasActive)
+        wasActive->activateWindow();
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <exception>
+#include <functional>
+
+class TForm;
+
+enum class BoxKind { Message, Error };
+
+// The one application object: its title, its main window, its event loop and the two modal
+// boxes. It exists before any window is created.
+class TApplication : public QObject {
+    Q_OBJECT
+public:
+    explicit TApplication(const QString &executablePath);
+    ~TApplication() override;
+
+    // "/usr/games/PLAY.EXE" gives "Play": the file name, cut before its first full stop,
+    // every character after the first in lower case.
+    static QString titleFromExecutable(const QString &executablePath);
+    QString title() const { return m_title; }
+
+    // The first window created becomes the main window.
+    TForm *mainForm() const { return m_mainForm; }
+    void formCreated(TForm *form);
+
+    // Creates a window into its global reference, runs its creation handler (an error there
+    // is shown and creation goes on) and shows it if its description asks for that.
+    template <class Form>
+    void createForm(Form *&reference)
+    {
+        reference = new Form();
+        reference->create();
+        formCreated(reference);
+    }
+
+    // Runs the event loop; its first act is to show the main window. Returns once the quit
+    // request has been taken.
+    int run();
+    void terminate();
+
+    // Modal boxes titled with the application title. Timers go on beneath them.
+    void messageBox(const QString &text);
+    void showException(const std::exception &error);
+
+    // Tests put a recorder in place of the real boxes.
+    using BoxPresenter = std::function<void(BoxKind, const QString &title, const QString &text)>;
+    void setBoxPresenter(BoxPresenter presenter) { m_presenter = std::move(presenter); }
+
+private:
+    void presentBox(BoxKind kind, const QString &text);
+
+    QString m_title;
+    TForm *m_mainForm = nullptr;
+    BoxPresenter m_presenter;
+};
+
+// The application object, as every handler reaches it.
+extern TApplication *Application;

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+class QAbstractButton;
+
+// A window of the game. Windows are created once and only ever shown and hidden; closing the
+// main window ends the program, closing any other only hides it.
+class TForm : public QWidget {
+    Q_OBJECT
+public:
+    using Handler = std::function<void(QObject *sender)>;
+
+    explicit TForm(QWidget *parent = nullptr);
+
+    // Makes the window visible if it is hidden, then brings it to the front. Never waits.
+    void Show();
+    void Hide();
+    // The main window: the quit request. Any other: hide.
+    void Close();
+
+    // The second half of creation, after the window's global reference is set: runs the
+    // creation handler (an error there is shown, and creation goes on), then shows the window
+    // if its description asks for that.
+    void create();
+
+    // Handlers bound by the window description; empty means none.
+    Handler OnCreate;
+    Handler OnResize;
+    Handler OnShow;
+
+protected:
+    // Applies what the window description says beyond Qt's own properties: the place of the
+    // outer frame ("Left", "Top") and font sizes in pixels of a 96 dpi screen.
+    void applyDescription();
+
+    // Binds a button's click to a handler of the window, through the error guard.
+    template <class Form>
+    void bindClick(QAbstractButton *button, void (Form::*handler)(QObject *));
+
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void connectClick(QAbstractButton *button, std::function<void(QObject *)> handler);
+};
+
+template <class Form>
+void TForm::bindClick(QAbstractButton *button, void (Form::*handler)(QObject *))
+{
+    Form *form = static_cast<Form *>(this);
+    connectClick(button, [form, handler](QObject *sender) { (form->*handler)(sender); });
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QWidget>
+
+// A plain figure drawn on the window: a white disc with a one-pixel black outline.
+class TShape : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(ShapeType shape READ shape WRITE setShape)
+public:
+    enum ShapeType { stRectangle, stCircle };
+    Q_ENUM(ShapeType)
+
+    explicit TShape(QWidget *parent = nullptr);
+
+    ShapeType shape() const { return m_shape; }
+    void setShape(ShapeType shape);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    ShapeType m_shape = stRectangle;
+};

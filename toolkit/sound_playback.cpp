@@ -1,0 +1,3 @@
+#include "toolkit/sound_playback.h"
+
+void sndPlaySound(std::string_view, kelvane::PlayMode) {}
