@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Installs every Debian 12 package the game needs to build, run and be tested, if any is missing.
+set -euo pipefail
+
+packages=(
+  # building
+  build-essential cmake ninja-build pkg-config
+  qt6-base-dev qt6-base-dev-tools libgl-dev
+  libsdl2-mixer-dev libsdl2-dev
+  # the game's font, so it looks the same on every machine
+  fonts-liberation
+  # sanitizer and fuzzing runtimes
+  clang libclang-rt-14-dev
+  # end-to-end tests: a real X server, a window manager, real input, screenshots
+  xvfb openbox xdotool imagemagick x11-utils
+  # packaging
+  dpkg-dev desktop-file-utils file
+)
+
+missing=()
+for package in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$package")
+  fi
+done
+
+if ((${#missing[@]})); then
+  echo "Installing: ${missing[*]}"
+  sudo_cmd=()
+  if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
+  "${sudo_cmd[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
