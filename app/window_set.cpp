@@ -8,22 +8,17 @@
 #include "toolkit/key_state.h"
 
 #include <exception>
-#include <memory>
 
-void RunGame(const QString &executablePath)
+void CreateWindowSet(TApplication &application)
 {
-    TApplication application(executablePath);
-    KeyState::instance();
-    try {
-        application.createForm(Form1);
-        application.createForm(Form2);
-        application.createForm(Form3);
-        application.createForm(Form4);
-        application.run();
-    } catch (const std::exception &error) {
-        application.showException(error);
-    }
-    // The windows go with the application object, last created first.
+    application.createForm(Form1);
+    application.createForm(Form2);
+    application.createForm(Form3);
+    application.createForm(Form4);
+}
+
+void DestroyWindowSet()
+{
     delete Form4;
     delete Form3;
     delete Form2;
@@ -32,4 +27,18 @@ void RunGame(const QString &executablePath)
     Form3 = nullptr;
     Form2 = nullptr;
     Form1 = nullptr;
+}
+
+void RunGame(const QString &executablePath)
+{
+    TApplication application(executablePath);
+    KeyState::instance();
+    try {
+        CreateWindowSet(application);
+        application.run();
+    } catch (const std::exception &error) {
+        application.showException(error);
+    }
+    // The windows go with the application object.
+    DestroyWindowSet();
 }
