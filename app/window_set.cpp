@@ -4,6 +4,7 @@
 #include "forms/Unit2.h"
 #include "forms/Unit3.h"
 #include "forms/Unit4.h"
+#include "resources/program_resources.h"
 #include "toolkit/application.h"
 #include "toolkit/key_state.h"
 
@@ -11,6 +12,7 @@
 
 void CreateWindowSet(TApplication &application)
 {
+    application.setIcon(ProgramIcon());
     application.createForm(Form1);
     application.createForm(Form2);
     application.createForm(Form3);

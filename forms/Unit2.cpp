@@ -1,11 +1,15 @@
 #include "forms/Unit2.h"
 
+#include "resources/program_resources.h"
+
 TForm2 *Form2 = nullptr;
 
 TForm2::TForm2()
 {
     setWindowFlag(Qt::FramelessWindowHint);
     setupUi(this);
+    // The picture is stored with the window, not read from the folder the game runs in.
+    Image1->setPicture(SplashPicture());
     applyDescription();
     OnCreate = [this](QObject *sender) { FormCreate(sender); };
     bindClick(Button1, &TForm2::Button1Click);

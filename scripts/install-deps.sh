@@ -7,6 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libsdl2-mixer-dev libsdl2-dev
+  libxcb1-dev
   # the game's font, so it looks the same on every machine
   fonts-liberation
   # sanitizer and fuzzing runtimes

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QIcon>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
@@ -35,12 +36,39 @@ QString TApplication::titleFromExecutable(const QString &executablePath)
     return name;
 }
 
+void TApplication::setIcon(const QIcon &icon)
+{
+    QApplication::setWindowIcon(icon);
+}
+
 void TApplication::formCreated(TForm *form)
 {
+    m_forms.append(form);
     if (m_mainForm)
         return;
     m_mainForm = form;
     form->winId(); // its native window exists from now on, still hidden
+}
+
+void TApplication::mainFormStateChanged(Qt::WindowStates oldState)
+{
+    const bool wasMinimised = oldState.testFlag(Qt::WindowMinimized);
+    if (wasMinimised == m_mainForm->isMinimized())
+        return;
+    if (!wasMinimised) {
+        for (const QPointer<TForm> &form : std::as_const(m_forms)) {
+            if (form && form != m_mainForm && form->isVisible() && !form->isMinimized()) {
+                form->setWindowState(form->windowState() | Qt::WindowMinimized);
+                m_minimisedWithMain.append(form);
+            }
+        }
+        return;
+    }
+    for (const QPointer<TForm> &form : std::as_const(m_minimisedWithMain)) {
+        if (form && form->isVisible() && form->isMinimized())
+            form->setWindowState(form->windowState() & ~Qt::WindowMinimized);
+    }
+    m_minimisedWithMain.clear();
 }
 
 int TApplication::run()

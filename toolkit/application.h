@@ -1,18 +1,22 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <exception>
 #include <functional>
 
+class QIcon;
 class TForm;
 
 enum class BoxKind { Message, Error };
 
 // The one application object: its title, its main window, its event loop and the two modal
 // boxes. It exists before any window is created.
-class TApplication : public QObject {
+class TApplication : public QObject
+{
     Q_OBJECT
 public:
     explicit TApplication(const QString &executablePath);
@@ -23,14 +27,20 @@ public:
     static QString titleFromExecutable(const QString &executablePath);
     QString title() const { return m_title; }
 
+    // The program icon: every window's, and the task-bar entry's.
+    void setIcon(const QIcon &icon);
+
     // The first window created becomes the main window.
     TForm *mainForm() const { return m_mainForm; }
     void formCreated(TForm *form);
 
+    // The windows go together: minimising the main window minimises every other window on
+    // the screen, and restoring it brings those back.
+    void mainFormStateChanged(Qt::WindowStates oldState);
+
     // Creates a window into its global reference, runs its creation handler (an error there
     // is shown and creation goes on) and shows it if its description asks for that.
-    template <class Form>
-    void createForm(Form *&reference)
+    template <class Form> void createForm(Form *&reference)
     {
         reference = new Form();
         reference->create();
@@ -55,6 +65,8 @@ private:
 
     QString m_title;
     TForm *m_mainForm = nullptr;
+    QList<QPointer<TForm>> m_forms;
+    QList<QPointer<TForm>> m_minimisedWithMain;
     BoxPresenter m_presenter;
 };
 

@@ -1,6 +1,7 @@
 #include "toolkit/auto_label.h"
 
 #include <QEvent>
+#include <QVariant>
 
 TLabel::TLabel(QWidget *parent) : QLabel(parent)
 {
@@ -31,7 +32,12 @@ void TLabel::setFontColor(const QColor &color)
 
 void TLabel::fitToText()
 {
-    if (!wordWrap())
+    // A description may turn AutoSize off: the label then keeps its size and cuts its text.
+    if (property("AutoSize") == QVariant(false))
+        return;
+    if (wordWrap())
+        resize(width(), heightForWidth(width())); // the width stays; the lines set the height
+    else
         resize(sizeHint());
 }
 

@@ -2,16 +2,20 @@
 
 #include "toolkit/application.h"
 #include "toolkit/guard.h"
+#include "toolkit/taskbar_entry.h"
 
 #include <QAbstractButton>
 #include <QCloseEvent>
+#include <QMargins>
 #include <QResizeEvent>
 #include <QShowEvent>
 #include <QVariant>
+#include <QWindow>
 
 #include <cmath>
 
-namespace {
+namespace
+{
 
 // Window descriptions give font sizes in points of a 96 dpi screen; we draw them at that
 // pixel size whatever the screen reports, so the layout fits on every machine.
@@ -33,6 +37,10 @@ void runHandler(const TForm::Handler &handler, QObject *sender)
     if (handler)
         Guarded([&] { handler(sender); });
 }
+
+// The frame the window manager drew around the last framed window that came on the screen:
+// the best guess for another window's frame before that one is first shown.
+QMargins lastFrame;
 
 } // namespace
 
@@ -71,7 +79,43 @@ void TForm::applyDescription()
     const QVariant top = property("Top");
     if (left.isValid() && top.isValid())
         move(left.toInt(), top.toInt());
+    const QVariant width = property("Width");
+    const QVariant height = property("Height");
+    if (width.isValid() && height.isValid()) {
+        m_outerSize = QSize(width.toInt(), height.toInt());
+        fitOuterSize();
+    }
     fontsToPixels(this);
+}
+
+bool TForm::isOnScreen() const
+{
+    return windowHandle() && windowHandle()->isExposed();
+}
+
+void TForm::fitOuterSize()
+{
+    // The frame is only known once the window is on the screen; until then it is guessed.
+    QMargins frame = lastFrame;
+    if (isOnScreen()) {
+        frame = windowHandle()->frameMargins();
+        m_outerSizeFitted = !frame.isNull();
+    }
+    resize(m_outerSize.shrunkBy(frame));
+}
+
+void TForm::cameOnScreen()
+{
+    const QMargins frame = windowHandle()->frameMargins();
+    if (!frame.isNull())
+        lastFrame = frame;
+    if (!m_outerSize.isEmpty() && !m_outerSizeFitted)
+        fitOuterSize();
+    if (m_resizeWaiting) {
+        m_resizeWaiting = false;
+        QMetaObject::invokeMethod(
+            this, [this] { runHandler(OnResize, this); }, Qt::QueuedConnection);
+    }
 }
 
 void TForm::connectClick(QAbstractButton *button, std::function<void(QObject *)> handler)
@@ -83,6 +127,12 @@ void TForm::connectClick(QAbstractButton *button, std::function<void(QObject *)>
 void TForm::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    // Qt announces a window's first size before the window is on the screen. The handler
+    // waits until it is, so that a window it brings to the front ends up above this one.
+    if (!isOnScreen()) {
+        m_resizeWaiting = true;
+        return;
+    }
     runHandler(OnResize, this);
 }
 
@@ -90,8 +140,32 @@ void TForm::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     // A window coming back from the task bar is no new showing.
-    if (!event->spontaneous())
-        runHandler(OnShow, this);
+    if (event->spontaneous())
+        return;
+    if (!m_watchingExposure && windowHandle()) {
+        windowHandle()->installEventFilter(this);
+        m_watchingExposure = true;
+    }
+    if (!Application || Application->mainForm() != this)
+        keepOffTaskbar(this);
+    runHandler(OnShow, this);
+}
+
+bool TForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == windowHandle() && event->type() == QEvent::Expose && isOnScreen())
+        cameOnScreen();
+    return QWidget::eventFilter(watched, event);
+}
+
+void TForm::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && Application &&
+        Application->mainForm() == this) {
+        const auto *change = static_cast<QWindowStateChangeEvent *>(event);
+        Application->mainFormStateChanged(change->oldState());
+    }
 }
 
 void TForm::closeEvent(QCloseEvent *event)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSize>
 #include <QWidget>
 
 #include <functional>
@@ -8,7 +9,8 @@ class QAbstractButton;
 
 // A window of the game. Windows are created once and only ever shown and hidden; closing the
 // main window ends the program, closing any other only hides it.
-class TForm : public QWidget {
+class TForm : public QWidget
+{
     Q_OBJECT
 public:
     using Handler = std::function<void(QObject *sender)>;
@@ -31,21 +33,35 @@ public:
     Handler OnResize;
     Handler OnShow;
 
+    // The outer size, frame and title bar included, that the description gives ("Width",
+    // "Height"); empty when it gives only the client size.
+    QSize outerSize() const { return m_outerSize; }
+
 protected:
     // Applies what the window description says beyond Qt's own properties: the place of the
-    // outer frame ("Left", "Top") and font sizes in pixels of a 96 dpi screen.
+    // outer frame ("Left", "Top"), the outer size ("Width", "Height") and font sizes in pixels
+    // of a 96 dpi screen.
     void applyDescription();
 
     // Binds a button's click to a handler of the window, through the error guard.
-    template <class Form>
-    void bindClick(QAbstractButton *button, void (Form::*handler)(QObject *));
+    template <class Form> void bindClick(QAbstractButton *button, void (Form::*handler)(QObject *));
 
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void connectClick(QAbstractButton *button, std::function<void(QObject *)> handler);
+    bool isOnScreen() const;
+    void cameOnScreen();
+    void fitOuterSize();
+
+    QSize m_outerSize;
+    bool m_outerSizeFitted = false;
+    bool m_watchingExposure = false;
+    bool m_resizeWaiting = false;
 };
 
 template <class Form>

@@ -1,0 +1,55 @@
+// Draws every picture the game ships: the bundled skins, the splash picture and the program
+// icon. Run it by hand after changing a drawing, from the build folder:
+//   QT_QPA_PLATFORM=offscreen ./make_pictures <repository folder>
+// and commit what it writes.
+
+#include "tools/icon_writer.h"
+#include "tools/program_pictures.h"
+#include "tools/skin_pictures.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+
+#include <cstdio>
+
+namespace
+{
+
+// Bitmaps are written as 24-bit uncompressed BMP, which Qt writes for an RGB32 picture.
+bool writeBitmap(const QImage &picture, const QString &path)
+{
+    const bool written = picture.convertToFormat(QImage::Format_RGB32).save(path, "BMP");
+    std::printf("%s %s\n", written ? "wrote" : "FAILED to write", qPrintable(path));
+    return written;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QGuiApplication application(argc, argv); // text needs the font database
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make_pictures <repository folder>\n");
+        return 2;
+    }
+    const QDir repository(QString::fromLocal8Bit(argv[1]));
+    bool ok = true;
+    for (const SkinLook &look : SkinLooks) {
+        const QString folder = QStringLiteral("Skins/") + QLatin1String(look.folder);
+        ok = repository.mkpath(folder) && ok;
+        ok = writeBitmap(drawCourt(look), repository.filePath(folder + "/tlo.bmp")) && ok;
+        ok = writeBitmap(drawPaddle(look.leftPaddle), repository.filePath(folder + "/pale1.bmp")) &&
+             ok;
+        ok =
+            writeBitmap(drawPaddle(look.rightPaddle), repository.filePath(folder + "/pale2.bmp")) &&
+            ok;
+    }
+    ok = repository.mkpath(QStringLiteral("resources")) && ok;
+    ok = writeBitmap(drawSplash(), repository.filePath(QStringLiteral("resources/splash.bmp"))) &&
+         ok;
+    const QString iconPath = repository.filePath(QStringLiteral("resources/program.ico"));
+    const bool iconWritten = writeSixteenColourIcon(drawIcon(), iconPath);
+    std::printf("%s %s\n", iconWritten ? "wrote" : "FAILED to write", qPrintable(iconPath));
+    return ok && iconWritten ? 0 : 1;
+}
