@@ -40,9 +40,10 @@ std::vector<xcb_atom_t> readStates(xcb_connection_t *connection, xcb_window_t wi
 void keepOffTaskbar(QWidget *window)
 {
     auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !window->isWindow())
+    // Other platforms (offscreen among them) may answer without an X connection.
+    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+    if (!connection || !window->isWindow())
         return;
-    xcb_connection_t *connection = x11->connection();
     const auto id = static_cast<xcb_window_t>(window->winId());
     // Qt keeps the states it finds on a window that is not yet mapped and adds its own.
     const xcb_atom_t stateAtom = internAtom(connection, "_NET_WM_STATE");
