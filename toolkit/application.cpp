@@ -50,6 +50,31 @@ void TApplication::formCreated(TForm *form)
     form->winId(); // its native window exists from now on, still hidden
 }
 
+quint64 TApplication::nextRequest()
+{
+    return ++m_requests;
+}
+
+void TApplication::formBroughtToFront(TForm *form, quint64 request)
+{
+    // A request made inside another one (the resize handler of a window being shown) is the
+    // later one and wins.
+    if (request > m_frontRequest) {
+        m_front = form;
+        m_frontRequest = request;
+    }
+}
+
+void TApplication::formCameOnScreen(TForm *form)
+{
+    if (!m_front || m_front == form || form->mappedAt() < m_frontRequest)
+        return;
+    if (m_front->isVisible() && !m_front->isMinimized()) {
+        m_front->raise();
+        m_front->activateWindow();
+    }
+}
+
 void TApplication::mainFormStateChanged(Qt::WindowStates oldState)
 {
     const bool wasMinimised = oldState.testFlag(Qt::WindowMinimized);

@@ -34,6 +34,15 @@ public:
     TForm *mainForm() const { return m_mainForm; }
     void formCreated(TForm *form);
 
+    // Bringing windows to the front. The window manager stacks a window on top when it maps
+    // it, which may come after a later request to bring another window to the front (the
+    // main window's first resize handler runs before the main window is mapped). So the
+    // window last brought to the front is brought there again when a window mapped after that
+    // request comes on the screen. Requests are numbered in the order they are made.
+    quint64 nextRequest();
+    void formBroughtToFront(TForm *form, quint64 request);
+    void formCameOnScreen(TForm *form);
+
     // The windows go together: minimising the main window minimises every other window on
     // the screen, and restoring it brings those back.
     void mainFormStateChanged(Qt::WindowStates oldState);
@@ -67,6 +76,9 @@ private:
     TForm *m_mainForm = nullptr;
     QList<QPointer<TForm>> m_forms;
     QList<QPointer<TForm>> m_minimisedWithMain;
+    quint64 m_requests = 0;
+    QPointer<TForm> m_front;
+    quint64 m_frontRequest = 0;
     BoxPresenter m_presenter;
 };
 

@@ -48,12 +48,16 @@ TForm::TForm(QWidget *parent) : QWidget(parent, Qt::Window) {}
 
 void TForm::Show()
 {
+    // Numbered before showing: handlers that run while the window is being shown come later.
+    const quint64 request = Application ? Application->nextRequest() : 0;
     if (!isVisible())
         show();
     if (isMinimized())
         showNormal();
     raise();
     activateWindow();
+    if (Application)
+        Application->formBroughtToFront(this, request);
 }
 
 void TForm::Hide()
@@ -111,11 +115,8 @@ void TForm::cameOnScreen()
         lastFrame = frame;
     if (!m_outerSize.isEmpty() && !m_outerSizeFitted)
         fitOuterSize();
-    if (m_resizeWaiting) {
-        m_resizeWaiting = false;
-        QMetaObject::invokeMethod(
-            this, [this] { runHandler(OnResize, this); }, Qt::QueuedConnection);
-    }
+    if (Application)
+        Application->formCameOnScreen(this);
 }
 
 void TForm::connectClick(QAbstractButton *button, std::function<void(QObject *)> handler)
@@ -127,12 +128,6 @@ void TForm::connectClick(QAbstractButton *button, std::function<void(QObject *)>
 void TForm::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    // Qt announces a window's first size before the window is on the screen. The handler
-    // waits until it is, so that a window it brings to the front ends up above this one.
-    if (!isOnScreen()) {
-        m_resizeWaiting = true;
-        return;
-    }
     runHandler(OnResize, this);
 }
 
@@ -148,6 +143,9 @@ void TForm::showEvent(QShowEvent *event)
     }
     if (!Application || Application->mainForm() != this)
         keepOffTaskbar(this);
+    // Qt maps the window right after this event.
+    if (Application)
+        m_mappedAt = Application->nextRequest();
     runHandler(OnShow, this);
 }
 

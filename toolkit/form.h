@@ -33,6 +33,10 @@ public:
     Handler OnResize;
     Handler OnShow;
 
+    bool isOnScreen() const;
+    // The number of the request (see TApplication::nextRequest) at its last mapping.
+    quint64 mappedAt() const { return m_mappedAt; }
+
     // The outer size, frame and title bar included, that the description gives ("Width",
     // "Height"); empty when it gives only the client size.
     QSize outerSize() const { return m_outerSize; }
@@ -54,14 +58,13 @@ protected:
 
 private:
     void connectClick(QAbstractButton *button, std::function<void(QObject *)> handler);
-    bool isOnScreen() const;
     void cameOnScreen();
     void fitOuterSize();
 
     QSize m_outerSize;
     bool m_outerSizeFitted = false;
     bool m_watchingExposure = false;
-    bool m_resizeWaiting = false;
+    quint64 m_mappedAt = 0;
 };
 
 template <class Form>
