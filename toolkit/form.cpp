@@ -103,7 +103,7 @@ void TForm::fitOuterSize()
     QMargins frame = lastFrame;
     if (isOnScreen()) {
         frame = windowHandle()->frameMargins();
-        m_outerSizeFitted = !frame.isNull();
+        m_outerSizeFitted = true; // later, the size is the user's
     }
     resize(m_outerSize.shrunkBy(frame));
 }

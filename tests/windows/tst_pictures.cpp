@@ -1,0 +1,146 @@
+// The pictures we ship: the bundled skins, the splash picture and the program icon, checked
+// in the form they are stored in, since the game and other programs read them from there.
+
+#include "resources/program_resources.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QSet>
+#include <QTest>
+#include <QtEndian>
+
+namespace
+{
+
+// The fields of a bitmap file's headers that tell its size and pixel format.
+struct BitmapHeader {
+    bool signature = false;
+    qint32 width = 0;
+    qint32 height = 0;
+    quint16 bitsPerPixel = 0;
+    quint32 compression = 0;
+};
+
+BitmapHeader readBitmapHeader(const QByteArray &data)
+{
+    BitmapHeader header;
+    if (data.size() < 54)
+        return header;
+    const auto *bytes = reinterpret_cast<const uchar *>(data.constData());
+    header.signature = data.startsWith("BM");
+    header.width = qFromLittleEndian<qint32>(bytes + 18);
+    header.height = qFromLittleEndian<qint32>(bytes + 22);
+    header.bitsPerPixel = qFromLittleEndian<quint16>(bytes + 28);
+    header.compression = qFromLittleEndian<quint32>(bytes + 30);
+    return header;
+}
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class PicturesTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void bitmaps_data();
+    void bitmaps();
+    void everySkinFolderIsComplete();
+    void splashPictureIsBuiltIn();
+    void programIcon();
+};
+
+void PicturesTest::bitmaps_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QSize>("size");
+    // Enough colours to be a drawing, not a flat fill.
+    QTest::addColumn<int>("leastColours");
+
+    const QString skins = QStringLiteral(KELVANE_SOURCE_DIR "/Skins/");
+    const QStringList folders = QDir(skins).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &folder : folders) {
+        const QString base = skins + folder;
+        QTest::addRow("%s background", qPrintable(folder))
+            << base + "/tlo.bmp" << QSize(640, 480) << 200;
+        QTest::addRow("%s left paddle", qPrintable(folder))
+            << base + "/pale1.bmp" << QSize(17, 65) << 8;
+        QTest::addRow("%s right paddle", qPrintable(folder))
+            << base + "/pale2.bmp" << QSize(17, 65) << 8;
+    }
+    QTest::newRow("splash") << QStringLiteral(":/kelvane/splash.bmp") << QSize(449, 129) << 200;
+}
+
+void PicturesTest::bitmaps()
+{
+    QFETCH(QString, path);
+    QFETCH(QSize, size);
+    QFETCH(int, leastColours);
+
+    const BitmapHeader header = readBitmapHeader(contents(path));
+    QVERIFY2(header.signature, qPrintable(path));
+    QCOMPARE(QSize(header.width, header.height), size); // positive height: stored bottom-up
+    QCOMPARE(header.bitsPerPixel, quint16(24));
+    QCOMPARE(header.compression, quint32(0));
+
+    const QImage picture(path);
+    QCOMPARE(picture.size(), size);
+    QSet<QRgb> colours;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x)
+            colours.insert(picture.pixel(x, y));
+    }
+    QVERIFY2(colours.size() >= leastColours, qPrintable(QString::number(colours.size())));
+}
+
+void PicturesTest::everySkinFolderIsComplete()
+{
+    const QDir skins(QStringLiteral(KELVANE_SOURCE_DIR "/Skins"));
+    const QStringList folders = skins.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    QVERIFY(folders.contains(QStringLiteral("Standard")));
+    QVERIFY2(folders.size() >= 2, "a second skin to try in the settings window");
+    for (const QString &folder : folders) {
+        for (const char *name : {"tlo.bmp", "pale1.bmp", "pale2.bmp"})
+            QVERIFY2(QFile::exists(skins.filePath(folder + "/" + name)), qPrintable(folder));
+    }
+}
+
+void PicturesTest::splashPictureIsBuiltIn()
+{
+    // From the program itself, whatever the current folder.
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(QDir::rootPath()));
+    const QImage splash = SplashPicture();
+    QVERIFY(QDir::setCurrent(before));
+    QCOMPARE(splash.size(), QSize(449, 129));
+}
+
+void PicturesTest::programIcon()
+{
+    // One picture, 32 x 32, stored with 16 colours at 4 bits per pixel.
+    const QByteArray icon = contents(QStringLiteral(":/kelvane/program.ico"));
+    QVERIFY(icon.size() > 6 + 16 + 40);
+    const auto *bytes = reinterpret_cast<const uchar *>(icon.constData());
+    QCOMPARE(qFromLittleEndian<quint16>(bytes + 2), quint16(1)); // an icon
+    QCOMPARE(qFromLittleEndian<quint16>(bytes + 4), quint16(1)); // one picture
+    QCOMPARE(int(bytes[6]), 32);
+    QCOMPARE(int(bytes[7]), 32);
+    QCOMPARE(int(bytes[8]), 16);
+    const quint32 offset = qFromLittleEndian<quint32>(bytes + 18);
+    QCOMPARE(qFromLittleEndian<quint16>(bytes + offset + 14), quint16(4));
+
+    const QIcon programIcon = ProgramIcon();
+    QVERIFY(!programIcon.isNull());
+    QVERIFY(programIcon.availableSizes().contains(QSize(32, 32)));
+    const QImage shown = programIcon.pixmap(32, 32).toImage();
+    QVERIFY(shown.pixelColor(0, 0).alpha() == 0); // a rounded corner lets the desktop through
+    QVERIFY(shown.pixelColor(16, 16).alpha() == 255);
+}
+
+QTEST_MAIN(PicturesTest)
+#include "tst_pictures.moc"

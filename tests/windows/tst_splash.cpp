@@ -1,0 +1,165 @@
+// The splash window: up before the main window, in front of it once the default skin has
+// loaded, hidden by its "OK", and brought back only by a completed run of the main window's
+// resize handler.
+
+#include "../forms/window_set_fixture.h"
+
+#include "forms/Unit1.h"
+#include "forms/Unit2.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+namespace
+{
+
+// Counts the times a window is newly shown.
+class ShowCounter : public QObject
+{
+public:
+    explicit ShowCounter(QWidget *window) { window->installEventFilter(this); }
+    int shows = 0;
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && !event->spontaneous())
+            ++shows;
+        return false;
+    }
+};
+
+// Shows the main window as the event loop's first act does, and waits until it is on the
+// screen and everything it set off has run.
+bool showMainWindow(WindowSetFixture &fixture)
+{
+    fixture.showMainWindow();
+    if (!QTest::qWaitForWindowExposed(Form1))
+        return false;
+    QCoreApplication::processEvents();
+    return true;
+}
+
+} // namespace
+
+class SplashTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void description();
+    void upBeforeTheMainWindow();
+    void inFrontOfTheMainWindowAfterTheFirstResize();
+    void okHidesItUntilACompletedResizeHandlerRun();
+    void failedSkinLoadLeavesItHidden();
+    void runWhileVisibleOnlyBringsItToTheFront();
+};
+
+void SplashTest::description()
+{
+    WindowSetFixture fixture;
+    QVERIFY(fixture.isReady());
+    fixture.createWindows();
+
+    QVERIFY(Form2->windowFlags().testFlag(Qt::FramelessWindowHint));
+    QVERIFY(!Form2->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QCOMPARE(Form2->geometry(), QRect(321, 346, 449, 125));
+    QCOMPARE(Form2->Button1->text(), QStringLiteral("OK"));
+    QCOMPARE(Form2->Button1->geometry(), QRect(344, 88, 89, 25));
+    // The picture is 4 rows taller than the window: its bottom rows are never seen.
+    QCOMPARE(Form2->Image1->geometry(), QRect(0, 0, 449, 129));
+    QCOMPARE(Form2->Image1->picture().size(), QSize(449, 129));
+    QVERIFY(Form2->Image1->geometry().bottom() > Form2->rect().bottom());
+    QVERIFY(!Form2->isModal());
+}
+
+void SplashTest::upBeforeTheMainWindow()
+{
+    WindowSetFixture fixture;
+    QVERIFY(fixture.isReady());
+    fixture.createWindows();
+    QVERIFY(Form2->isVisible());
+    QVERIFY(!Form1->isVisible());
+}
+
+void SplashTest::inFrontOfTheMainWindowAfterTheFirstResize()
+{
+    WindowSetFixture fixture;
+    QVERIFY(fixture.isReady());
+    fixture.createWindows();
+    QVERIFY(showMainWindow(fixture));
+
+    QCOMPARE(fixture.errorTexts(), QStringList());
+    QVERIFY(Form2->isVisible());
+    // The main window came up on top and was active; the splash went in front of it after.
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(Form2));
+    // Not modal: the main window still takes clicks.
+    QVERIFY(Form1->isEnabled());
+}
+
+void SplashTest::okHidesItUntilACompletedResizeHandlerRun()
+{
+    WindowSetFixture fixture;
+    QVERIFY(fixture.isReady());
+    fixture.createWindows();
+    QVERIFY(showMainWindow(fixture));
+
+    QTest::mouseClick(Form2->Button1, Qt::LeftButton);
+    QVERIFY(!Form2->isVisible());
+    QVERIFY(Form1->isVisible()); // nothing else is affected
+    // The user goes on in the main window.
+    Form1->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(Form1));
+
+    // The default skin folder holds its own Skins/Standard: the next run completes.
+    const QString nested = QDir::currentPath() + QStringLiteral("/Skins/Standard");
+    QVERIFY(QDir().mkpath(nested));
+    for (const char *name : {"tlo.bmp", "pale1.bmp", "pale2.bmp"})
+        QVERIFY(QFile::copy(QString::fromLatin1(name), nested + "/" + name));
+    Form1->Splash(Form1);
+    QCOMPARE(fixture.errorTexts(), QStringList());
+    QVERIFY(Form2->isVisible());
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(Form2));
+}
+
+void SplashTest::failedSkinLoadLeavesItHidden()
+{
+    WindowSetFixture fixture;
+    QVERIFY(fixture.isReady());
+    fixture.createWindows();
+    QVERIFY(showMainWindow(fixture));
+    QTest::mouseClick(Form2->Button1, Qt::LeftButton);
+
+    // The skin folder in use has no Skins/Standard of its own: the default load fails.
+    Form1->Splash(Form1);
+    QCOMPARE(fixture.errorTexts().size(), 1);
+    QVERIFY(!Form2->isVisible());
+}
+
+void SplashTest::runWhileVisibleOnlyBringsItToTheFront()
+{
+    WindowSetFixture fixture;
+    QVERIFY(fixture.isReady());
+    fixture.createWindows();
+    QVERIFY(showMainWindow(fixture));
+    const QString nested = QDir::currentPath() + QStringLiteral("/Skins/Standard");
+    QVERIFY(QDir().mkpath(nested));
+    for (const char *name : {"tlo.bmp", "pale1.bmp", "pale2.bmp"})
+        QVERIFY(QFile::copy(QString::fromLatin1(name), nested + "/" + name));
+
+    // The user activates the main window; the splash stays visible behind it.
+    Form1->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(Form1));
+    const QRect place = Form2->geometry();
+    ShowCounter counter(Form2);
+
+    Form1->Splash(Form1);
+    QCOMPARE(fixture.errorTexts(), QStringList());
+    QCOMPARE(counter.shows, 0); // not shown anew
+    QVERIFY(Form2->isVisible());
+    QCOMPARE(Form2->geometry(), place);
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(Form2));
+}
+
+QTEST_MAIN(SplashTest)
+#include "tst_splash.moc"
