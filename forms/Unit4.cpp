@@ -1,5 +1,10 @@
 #include "forms/Unit4.h"
 
+#include "forms/Unit1.h"
+#include "toolkit/application.h"
+#include "skins/skin_files.h"
+#include "skins/skin_loader.h"
+
 TForm4 *Form4 = nullptr;
 
 TForm4::TForm4()
@@ -18,4 +23,9 @@ void TForm4::zapam(QObject *)
 void TForm4::Button1Click(QObject *)
 {
     Form4->Hide();
+    if (!kelvane::ContainsSkinFile()) {
+        Application->messageBox(QStringLiteral("Folder doesn't contain a skin"));
+        DirectoryListBox1->setDirectory(SavedDirectory);
+    }
+    LoadSkin(DirectoryListBox1->Directory(), {Form1->Image1, Form1->Image2, Form1->Image3});
 }

@@ -1,20 +1,20 @@
 #include "skins/skin_loader.h"
 
+#include "skins/bitmap_file.h"
+#include "skins/skin_files.h"
 #include "toolkit/directory_list_box.h"
 #include "toolkit/picture_control.h"
 
-#include <QImage>
-#include <QString>
-
-void LoadSkin(const QString &directory, const SkinPictures &pictures)
+void LoadSkin(const std::string &directory, const SkinPictures &pictures)
 {
-    static const char *const names[] = {"tlo.bmp", "pale1.bmp", "pale2.bmp"};
-    for (std::size_t i = 0; i < pictures.size(); ++i)
-        pictures[i]->setPicture(QImage(directory + "/" + names[i]));
+    for (const kelvane::SkinFile &file : kelvane::SkinFiles) {
+        const QImage picture = ReadBitmapFile(kelvane::SkinFilePath(directory, file.fileName));
+        pictures[static_cast<std::size_t>(file.slot)]->setPicture(picture);
+    }
 }
 
 void LoadDefaultSkin(TDirectoryListBox &folderList, const SkinPictures &pictures)
 {
-    folderList.setDirectory("./Skins/Standard");
+    folderList.setDirectory(std::string(kelvane::DefaultSkinFolder));
     LoadSkin(folderList.Directory(), pictures);
 }

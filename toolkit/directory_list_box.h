@@ -1,14 +1,34 @@
 #pragma once
 
 #include <QListWidget>
-#include <QString>
 
-// The folder list. Its Directory is always the process's current directory.
-// (Placeholder: entering folders and the entries come with the settings window.)
-class TDirectoryListBox : public QListWidget {
+#include <string>
+
+// The folder list. Its Directory is the folder it stands on, and always the process's current
+// directory: changing one changes the other. A double click or Enter on an entry enters that
+// folder; a single click only selects it.
+class TDirectoryListBox : public QListWidget
+{
     Q_OBJECT
 public:
+    // Stands on the folder that is current when it is made.
     explicit TDirectoryListBox(QWidget *parent = nullptr);
-    QString Directory() const;
-    void setDirectory(const QString &path);
+
+    const std::string &Directory() const { return m_directory; }
+    // Enters the folder and makes it current. An empty path or the folder the list already
+    // stands on changes nothing; a folder that cannot be entered raises EInOutError and
+    // changes nothing either.
+    void setDirectory(const std::string &path);
+
+    // The folder an entry stands for.
+    static std::string entryPath(const QListWidgetItem *item);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void enterEntry(const QListWidgetItem *item);
+    void showEntries();
+
+    std::string m_directory;
 };

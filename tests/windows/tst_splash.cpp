@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QResizeEvent>
 #include <QTest>
 
 namespace
@@ -39,6 +40,13 @@ bool showMainWindow(WindowSetFixture &fixture)
         return false;
     QCoreApplication::processEvents();
     return true;
+}
+
+// A later resize event of the main window, which runs its resize handler again.
+void resizeMainWindow()
+{
+    QResizeEvent resize(Form1->size(), Form1->size());
+    QCoreApplication::sendEvent(Form1, &resize);
 }
 
 } // namespace
@@ -116,7 +124,7 @@ void SplashTest::okHidesItUntilACompletedResizeHandlerRun()
     QVERIFY(QDir().mkpath(nested));
     for (const char *name : {"tlo.bmp", "pale1.bmp", "pale2.bmp"})
         QVERIFY(QFile::copy(QString::fromLatin1(name), nested + "/" + name));
-    Form1->Splash(Form1);
+    resizeMainWindow();
     QCOMPARE(fixture.errorTexts(), QStringList());
     QVERIFY(Form2->isVisible());
     QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(Form2));
@@ -131,7 +139,7 @@ void SplashTest::failedSkinLoadLeavesItHidden()
     QTest::mouseClick(Form2->Button1, Qt::LeftButton);
 
     // The skin folder in use has no Skins/Standard of its own: the default load fails.
-    Form1->Splash(Form1);
+    resizeMainWindow();
     QCOMPARE(fixture.errorTexts().size(), 1);
     QVERIFY(!Form2->isVisible());
 }
@@ -153,7 +161,7 @@ void SplashTest::runWhileVisibleOnlyBringsItToTheFront()
     const QRect place = Form2->geometry();
     ShowCounter counter(Form2);
 
-    Form1->Splash(Form1);
+    resizeMainWindow();
     QCOMPARE(fixture.errorTexts(), QStringList());
     QCOMPARE(counter.shows, 0); // not shown anew
     QVERIFY(Form2->isVisible());
