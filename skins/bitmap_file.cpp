@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QImageReader>
 
+#include <cstdlib>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,6 +15,35 @@ namespace
 {
 
 constexpr qint64 FileHeaderSize = 14;
+constexpr qint64 InfoHeaderSize = 40;
+
+qint64 littleEndian(const QByteArray &bytes, int offset, int size)
+{
+    qint64 value = 0;
+    for (int i = size - 1; i >= 0; --i)
+        value = (value << 8) | static_cast<unsigned char>(bytes[offset + i]);
+    return value;
+}
+
+// Qt's reader shows whatever part of an uncompressed picture a cut-off file still holds; a
+// skin's picture must be whole, so the file must reach the end of its pixel rows.
+bool pixelRowsCutShort(const QByteArray &headers, qint64 fileSize)
+{
+    if (headers.size() < FileHeaderSize + InfoHeaderSize ||
+        littleEndian(headers, 14, 4) < InfoHeaderSize)
+        return false; // the old short header: left to Qt's reader
+    const qint64 pixelsAt = littleEndian(headers, 10, 4);
+    const qint64 width = static_cast<qint32>(littleEndian(headers, 18, 4));
+    const qint64 height = static_cast<qint32>(littleEndian(headers, 22, 4));
+    const qint64 bitsPerPixel = littleEndian(headers, 28, 2);
+    const qint64 compression = littleEndian(headers, 30, 4);
+    constexpr qint64 Uncompressed = 0;
+    constexpr qint64 BitFields = 3;
+    if ((compression != Uncompressed && compression != BitFields) || width <= 0)
+        return false;
+    const qint64 rowBytes = (width * bitsPerPixel + 31) / 32 * 4;
+    return pixelsAt + rowBytes * std::abs(height) > fileSize;
+}
 
 // Opens a plain file for reading. A folder, a pipe or a device of that name does not count:
 // reading one would fail, or wait for ever.
@@ -44,6 +75,8 @@ QImage ReadBitmapFile(const std::string &path)
     if (header.size() < FileHeaderSize)
         throw EReadError("Stream read error");
     if (!header.startsWith("BM"))
+        throw EInvalidGraphic("Bitmap image is not valid");
+    if (pixelRowsCutShort(header + file.read(InfoHeaderSize), file.size()))
         throw EInvalidGraphic("Bitmap image is not valid");
 
     // Qt's reader checks the rest, and refuses a picture above its allocation limit.
