@@ -13,7 +13,7 @@ packages=(
   # sanitizer and fuzzing runtimes
   clang libclang-rt-14-dev
   # end-to-end tests: a real X server, a window manager, real input, screenshots
-  xvfb openbox xdotool imagemagick x11-utils
+  xvfb openbox xdotool wmctrl imagemagick x11-utils
   # packaging
   dpkg-dev desktop-file-utils file
 )

@@ -3,8 +3,28 @@
 #include "toolkit/guard.h"
 
 #include <algorithm>
+#ifdef KELVANE_TICK_TRACE
+#include <cstdio>
+#endif
 
 using namespace std::chrono;
+
+namespace
+{
+
+// Benchmark builds write the times of the match ticks, the events of the 1 ms timer, and of
+// its switching on and off to stderr: "tick", "on" or "off", then steady-clock microseconds.
+void trace([[maybe_unused]] const TTimer &timer, [[maybe_unused]] const char *what)
+{
+#ifdef KELVANE_TICK_TRACE
+    if (timer.Interval() == 1) {
+        const auto now = duration_cast<microseconds>(TTimer::Clock::now().time_since_epoch());
+        std::fprintf(stderr, "%s %lld\n", what, static_cast<long long>(now.count()));
+    }
+#endif
+}
+
+} // namespace
 
 TTimer::TTimer(QObject *parent) : QObject(parent)
 {
@@ -18,6 +38,7 @@ void TTimer::setEnabled(bool enabled)
     if (enabled == m_enabled)
         return;
     m_enabled = enabled;
+    trace(*this, enabled ? "on" : "off");
     if (enabled) {
         m_due = Clock::now() + period();
         armForNextDue();
@@ -62,6 +83,7 @@ void TTimer::wake()
     const auto late = duration_cast<microseconds>(now - m_due);
     m_due += period() * (late / period() + 1);
     armForNextDue();
+    trace(*this, "tick");
     if (OnTimer)
         Guarded([&] { OnTimer(this); });
 }

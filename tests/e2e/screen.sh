@@ -1,0 +1,152 @@
+# Looking at the screen and acting on it: windows, screenshots, pixels, clicks and keys.
+# Places inside a window are given in its client coordinates, as in the window descriptions.
+
+# wait_until [-t SECONDS] COMMAND...: polls the command until it succeeds (default 10 s).
+wait_until() {
+  local seconds=10
+  if [ "$1" = "-t" ]; then
+    seconds=$2
+    shift 2
+  fi
+  local tries=0
+  until "$@"; do
+    tries=$((tries + 1))
+    [ "$tries" -le $((seconds * 10)) ] || return 1
+    sleep 0.1
+  done
+  return 0
+}
+
+# --- Windows ------------------------------------------------------------------------------
+
+visible_windows() { # visible_windows NAME_REGEX: ids of the mapped windows with that title
+  xdotool search --onlyvisible --name "$1" 2>/dev/null
+}
+
+# wait_for_window NAME_REGEX [SECONDS] [KNOWN_ID]: prints the id of such a window other than
+# KNOWN_ID once one is on the screen.
+wait_for_window() {
+  local found=""
+  first_window() { found=$(visible_windows "$1" | grep -vx "${2:-none}" | head -n 1) && [ -n "$found" ]; }
+  wait_until -t "${2:-20}" first_window "$1" "${3:-}" || return 1
+  echo "$found"
+}
+
+map_state() { xwininfo -id "$1" 2>/dev/null | awk '/Map State:/ {print $3}'; }
+window_visible() { [ "$(map_state "$1")" = "IsViewable" ]; }
+window_hidden() { ! window_visible "$1"; } # unmapped or destroyed
+
+client_origin() { # client_origin WINDOW: "x y" of the client area on the screen
+  xwininfo -id "$1" 2>/dev/null |
+    awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} END {print x, y}'
+}
+
+client_size() { # client_size WINDOW: "width height"
+  xwininfo -id "$1" 2>/dev/null | awk '/^  Width:/ {w=$2} /^  Height:/ {h=$2} END {print w, h}'
+}
+
+outer_position() { # outer_position WINDOW: "x y" of the frame's top-left corner
+  local x y left right top bottom
+  read -r x y < <(client_origin "$1")
+  # _NET_FRAME_EXTENTS: left, right, top, bottom
+  read -r left right top bottom < <(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null |
+    sed -n 's/.*= //p' | tr -d ',')
+  echo "$((x - ${left:-0})) $((y - ${top:-0}))"
+}
+
+# stands_above UPPER LOWER: UPPER comes later (nearer the front) in the window manager's
+# stacking list.
+stands_above() {
+  local position=0 upper_at=-1 lower_at=-1 id
+  for id in $(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //' | tr -d ','); do
+    [ "$((id))" -eq "$(($1))" ] && upper_at=$position
+    [ "$((id))" -eq "$(($2))" ] && lower_at=$position
+    position=$((position + 1))
+  done
+  [ "$lower_at" -ge 0 ] && [ "$upper_at" -gt "$lower_at" ]
+}
+
+# --- Input --------------------------------------------------------------------------------
+
+click_in() { # click_in WINDOW X Y
+  local x y
+  read -r x y < <(client_origin "$1")
+  xdotool mousemove --sync $((x + $2)) $((y + $3)) click 1
+}
+
+activate() { xdotool windowactivate --sync "$1" >/dev/null 2>&1; }
+
+press_key_in() { # press_key_in WINDOW KEY
+  activate "$1" && xdotool key "$2"
+}
+
+# hold_key_in WINDOW KEY SECONDS: a real press, held, then a real release (XTEST events, as a
+# keyboard sends them), with the window in front and focused.
+hold_key_in() {
+  activate "$1" || return 1
+  xdotool keydown "$2"
+  sleep "$3"
+  xdotool keyup "$2"
+}
+
+# The window manager's close request, as the close box in the title bar sends it.
+request_close() { wmctrl -i -c "$1"; }
+
+# --- Screenshots and pixels ---------------------------------------------------------------
+
+shoot() { import -window root "$1" 2>/dev/null; } # shoot FILE: the whole screen
+
+# crop_in WINDOW SCREENSHOT X Y WIDTH HEIGHT FILE: a part of the window from a screenshot
+crop_in() {
+  local x y
+  read -r x y < <(client_origin "$1")
+  convert "$2" -crop "${5}x${6}+$((x + $3))+$((y + $4))" +repage "$7"
+}
+
+# pixel_in WINDOW SCREENSHOT X Y: prints "red green blue", 0 to 255
+pixel_in() {
+  local x y
+  read -r x y < <(client_origin "$1")
+  x=$((x + $3))
+  y=$((y + $4))
+  convert "$2" -format \
+    "%[fx:round(255*p{$x,$y}.r)] %[fx:round(255*p{$x,$y}.g)] %[fx:round(255*p{$x,$y}.b)]" info:
+}
+
+# The colour names used by the checks, loose enough for anti-aliased text.
+colour_is() { # colour_is NAME "red green blue"
+  local r g b
+  read -r r g b <<<"$2"
+  [ -n "$b" ] || return 1
+  case $1 in
+  red) [ "$r" -gt 150 ] && [ "$g" -lt 100 ] && [ "$b" -lt 100 ] ;;
+  yellow) [ "$r" -gt 180 ] && [ "$g" -gt 180 ] && [ "$b" -lt 100 ] ;;
+  *) return 1 ;;
+  esac
+}
+
+# pixels_of FILE: every pixel of a picture, "red green blue" per line, row by row
+pixels_of() {
+  convert "$1" -depth 8 txt:- | sed -n 's/^[^(]*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p'
+}
+
+# first_row_of COLOUR FILE: the first row of a one pixel wide picture showing that colour
+first_row_of() {
+  local row=0 rgb
+  while read -r rgb; do
+    colour_is "$1" "$rgb" && { echo "$row"; return 0; }
+    row=$((row + 1))
+  done < <(pixels_of "$2")
+  return 1
+}
+
+# any_pixel_of COLOUR FILE: some pixel of the picture shows that colour
+any_pixel_of() {
+  local rgb
+  while read -r rgb; do
+    colour_is "$1" "$rgb" && return 0
+  done < <(pixels_of "$2")
+  return 1
+}
+
+same_picture() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = "0" ]; }
