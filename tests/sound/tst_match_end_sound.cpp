@@ -1,0 +1,136 @@
+#include "forms/Unit1.h"
+#include "forms/Unit4.h"
+#include "tests/forms/window_set_fixture.h"
+#include "toolkit/key_state.h"
+#include "wave_fixture.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <chrono>
+
+using namespace std::chrono_literals;
+
+namespace
+{
+
+struct TickTimes {
+    qint64 last = -1;  // the tick that ended the match, in milliseconds
+    qint64 others = 0; // the slowest of the ticks before it
+};
+
+// Runs ticks as Timer1 would until "Game over !" comes up, timing each.
+TickTimes playUntilTheMatchEnds(WindowSetFixture &fixture)
+{
+    TickTimes times;
+    for (int ticks = 1; ticks <= 2000; ++ticks) {
+        QElapsedTimer tick;
+        tick.start();
+        Form1->Przesun(Form1->Timer1);
+        if (!fixture.boxes.isEmpty()) {
+            times.last = tick.elapsed();
+            return times;
+        }
+        times.others = std::max(times.others, tick.elapsed());
+    }
+    return times;
+}
+
+} // namespace
+
+class MatchEndSoundTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void gameOverAfterTheEndSound_data();
+    void gameOverAfterTheEndSound();
+    void keysPressedMeanwhileCountAfterwards();
+
+private:
+    std::unique_ptr<WindowSetFixture> m_fixture;
+};
+
+void MatchEndSoundTest::init()
+{
+    m_fixture = std::make_unique<WindowSetFixture>();
+    QVERIFY(m_fixture->isReady());
+    m_fixture->createWindows();
+    m_fixture->showMainWindow();
+    // The skin folder in use, where the sounds are looked for.
+    QVERIFY(QDir::currentPath().endsWith("/Skins/Standard"));
+}
+
+void MatchEndSoundTest::cleanup()
+{
+    m_fixture.reset();
+}
+
+void MatchEndSoundTest::gameOverAfterTheEndSound_data()
+{
+    QTest::addColumn<bool>("soundEnabled");
+    QTest::addColumn<bool>("endSoundThere");
+    QTest::addColumn<bool>("waits");
+
+    QTest::newRow("sound on") << true << true << true;
+    QTest::newRow("sound off") << false << true << false;
+    QTest::newRow("sound on, no end.wav in the skin folder") << true << false << false;
+}
+
+void MatchEndSoundTest::gameOverAfterTheEndSound()
+{
+    QFETCH(bool, soundEnabled);
+    QFETCH(bool, endSoundThere);
+    QFETCH(bool, waits);
+
+    if (endSoundThere)
+        QVERIFY(writeTone("end.wav", 0.4));
+    // The right paddle's hit on the way starts its sound without holding the ticks up.
+    QVERIFY(writeTone("right.wav", 0.4, 660));
+    Form4->dzwiek->setChecked(soundEnabled);
+
+    QTest::mouseClick(Form1->StartButton, Qt::LeftButton);
+    QTest::keyPress(Form1, Qt::Key_Z); // the left paddle out of the ball's way
+    const TickTimes times = playUntilTheMatchEnds(*m_fixture);
+    QTest::keyRelease(Form1, Qt::Key_Z);
+
+    QCOMPARE(m_fixture->boxes.size(), 1);
+    QCOMPARE(m_fixture->boxes.first().text, QStringLiteral("Game over !"));
+    QVERIFY2(times.others < 200, qPrintable(QString::number(times.others)));
+    if (waits)
+        QVERIFY2(times.last >= 380 && times.last < 1400, qPrintable(QString::number(times.last)));
+    else
+        QVERIFY2(times.last < 200, qPrintable(QString::number(times.last)));
+}
+
+void MatchEndSoundTest::keysPressedMeanwhileCountAfterwards()
+{
+    QVERIFY(writeTone("end.wav", 0.4));
+    bool heldDuringTheSound = true;
+    QTimer::singleShot(100ms, [&] {
+        QTest::keyPress(Form1, Qt::Key_Q);
+        heldDuringTheSound = KeyState::instance().isHeld(Qt::Key_Q);
+    });
+    bool heldWhenTheBoxCameUp = true;
+    m_fixture->whileBoxIsUp = [&](const WindowSetFixture::Box &) {
+        heldWhenTheBoxCameUp = KeyState::instance().isHeld(Qt::Key_Q);
+    };
+
+    QTest::mouseClick(Form1->StartButton, Qt::LeftButton);
+    QTest::keyPress(Form1, Qt::Key_P);
+    QVERIFY(playUntilTheMatchEnds(*m_fixture).last >= 380);
+    QTest::keyRelease(Form1, Qt::Key_P);
+
+    QVERIFY(!heldDuringTheSound);
+    QVERIFY(!heldWhenTheBoxCameUp);
+    QCoreApplication::sendPostedEvents();
+    QVERIFY(KeyState::instance().isHeld(Qt::Key_Q));
+    QTest::keyRelease(Form1, Qt::Key_Q);
+}
+
+QTEST_MAIN(MatchEndSoundTest)
+#include "tst_match_end_sound.moc"
