@@ -80,7 +80,6 @@ void SoundPlaybackTest::synchronousWaitsForTheEnd()
 {
     const qint64 took = timedPlay("tone.wav", PlayMode::Synchronous);
     QVERIFY2(took >= 250 && took < 1000, qPrintable(QString::number(took)));
-    qInfo("took %lld", took);
     QCOMPARE(soundPlaybackLoad().loadedSounds, 0);
 }
 
