@@ -41,8 +41,13 @@ bool pixelRowsCutShort(const QByteArray &headers, qint64 fileSize)
     constexpr qint64 BitFields = 3;
     if ((compression != Uncompressed && compression != BitFields) || width <= 0)
         return false;
+    const qint64 rows = std::abs(height);
+    if (rows == 0)
+        return false;
     const qint64 rowBytes = (width * bitsPerPixel + 31) / 32 * 4;
-    return pixelsAt + rowBytes * std::abs(height) > fileSize;
+    const qint64 available = fileSize - pixelsAt;
+    // Divided rather than multiplied: a made-up header may claim sizes whose product overflows.
+    return available < 0 || rowBytes > available / rows;
 }
 
 // Opens a plain file for reading. A folder, a pipe or a device of that name does not count:
