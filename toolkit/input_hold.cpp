@@ -5,13 +5,13 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QEventLoop>
-#include <QList>
 #include <QPointer>
 
 #include <algorithm>
 #include <array>
 #include <memory>
 #include <thread>
+#include <vector>
 
 namespace
 {

@@ -68,7 +68,8 @@ public:
             return;
         WaitWithInputHeld([voice] { return Mix_Playing(voice) == 0; },
                           Clock::now() + length(*chunk) + EndMargin);
-        if (m_chunks[voice] == chunk) { // a handler may not start a sound meanwhile, but check
+        // Unless another sound has taken the voice meanwhile, the voice is done with this one.
+        if (m_chunks[voice] == chunk) {
             Mix_HaltChannel(voice);
             release(m_chunks[voice]);
         }
