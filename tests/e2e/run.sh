@@ -13,7 +13,9 @@ build=${1:-build}
 game=$build/Kelvane
 [ -x "$game" ] || { echo "no game at $game"; exit 1; }
 
+# shellcheck source=tests/e2e/x_session.sh
 source "$here/x_session.sh"
+# shellcheck source=tests/e2e/screen.sh
 source "$here/screen.sh"
 
 work=$(mktemp -d)
@@ -160,10 +162,11 @@ q_moves_paddle_up() {
 }
 check "a held Q moves the left paddle up" q_moves_paddle_up
 
+clock_changed() {
+  clock "$shots/clock-during.png" && ! same_picture "$shots/clock-before-start.png" "$shots/clock-during.png"
+}
 clock_counts() {
-  cp "$work/clock-before-start.png" "$shots/"
-  clock_changed() { clock "$shots/clock-during.png" && ! same_picture "$shots/clock-before-start.png" "$shots/clock-during.png"; }
-  wait_until -t 3 clock_changed
+  cp "$work/clock-before-start.png" "$shots/" && wait_until -t 3 clock_changed
 }
 check "the clock counts during a match" clock_counts
 
@@ -205,21 +208,25 @@ check "Exit ends the program with exit code 0" exit_ends_with_zero
 
 # --- A start in a folder without Skins/ -------------------------------------------------------
 mkdir "$work/empty"
-start_game "$work/empty"
 main=""
-wait_until -t 20 main_window_found
+start_game "$work/empty"
 
 error_box=""
-error_box_shown() {
-  [ -n "$main" ] && error_box=$(wait_for_window '^Kelvane$' 10 "$main")
+error_box_found() { # a window titled "Kelvane" that is not the main window
+  local id
+  for id in $(visible_windows '^Kelvane$'); do
+    [ "$(client_size "$id")" != "875 592" ] && { error_box=$id; return 0; }
+  done
+  return 1
 }
+error_box_shown() { wait_until -t 20 error_box_found; }
 check "without Skins/ an error box titled Kelvane appears" error_box_shown
 
 goes_on_after_error_box() {
   [ -n "$error_box" ] && press_key_in "$error_box" Return && wait_until -t 5 window_hidden "$error_box" &&
-    sleep 0.5 && game_running && window_visible "$main"
+    wait_until -t 5 main_window_found && sleep 0.5 && game_running && window_visible "$main"
 }
-check "the program goes on once the error box is closed" goes_on_after_error_box
+check "the program goes on with its main window once the error box is closed" goes_on_after_error_box
 
 close_box_ends_with_zero() {
   [ -n "$main" ] && request_close "$main" && game_ended_with_zero

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Looking at the screen and acting on it: windows, screenshots, pixels, clicks and keys.
 # Places inside a window are given in its client coordinates, as in the window descriptions.
 
@@ -23,12 +24,16 @@ visible_windows() { # visible_windows NAME_REGEX: ids of the mapped windows with
   xdotool search --onlyvisible --name "$1" 2>/dev/null
 }
 
+# first_window_found NAME_REGEX [KNOWN_ID]: sets found to such a window other than KNOWN_ID
+first_window_found() {
+  found=$(visible_windows "$1" | grep -vx "${2:-none}" | head -n 1) && [ -n "$found" ]
+}
+
 # wait_for_window NAME_REGEX [SECONDS] [KNOWN_ID]: prints the id of such a window other than
 # KNOWN_ID once one is on the screen.
 wait_for_window() {
   local found=""
-  first_window() { found=$(visible_windows "$1" | grep -vx "${2:-none}" | head -n 1) && [ -n "$found" ]; }
-  wait_until -t "${2:-20}" first_window "$1" "${3:-}" || return 1
+  wait_until -t "${2:-20}" first_window_found "$1" "${3:-}" || return 1
   echo "$found"
 }
 
@@ -46,10 +51,10 @@ client_size() { # client_size WINDOW: "width height"
 }
 
 outer_position() { # outer_position WINDOW: "x y" of the frame's top-left corner
-  local x y left right top bottom
+  local x y left top
   read -r x y < <(client_origin "$1")
   # _NET_FRAME_EXTENTS: left, right, top, bottom
-  read -r left right top bottom < <(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null |
+  read -r left _ top _ < <(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null |
     sed -n 's/.*= //p' | tr -d ',')
   echo "$((x - ${left:-0})) $((y - ${top:-0}))"
 }

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # A private X server (Xvfb) with a window manager (openbox), on a free display that the server
 # picks itself. Sourced by the end-to-end tests and the benchmark; start_x_session sets DISPLAY.
 
