@@ -172,13 +172,21 @@ check "the clock counts during a match" clock_counts
 
 # Nobody catches the ball for long, so the match soon ends by itself.
 game_over=""
+# A message box has no icon, an error box has the red stop icon.
+box_has_stop_icon() { # box_has_stop_icon BOX
+  local size
+  size=$(client_size "$1")
+  shoot "$shots/screen.png" && crop_in "$1" "$shots/screen.png" 0 0 "${size% *}" "${size#* }" "$shots/box.png" &&
+    any_pixel_of red "$shots/box.png"
+}
+
 match_ends_with_box() {
   game_over=$(wait_for_window '^Kelvane$' 30 "$main") || return 1
+  ! box_has_stop_icon "$game_over" || return 1
   # Beneath the box, the ball is back home: its middle, 344,256, is white.
-  shoot "$shots/screen.png" &&
-    [ "$(pixel_in "$main" "$shots/screen.png" 344 256)" = "255 255 255" ]
+  [ "$(pixel_in "$main" "$shots/screen.png" 344 256)" = "255 255 255" ]
 }
-check "the match ends by itself with a box titled Kelvane, the ball at home" match_ends_with_box
+check "the match ends by itself with a message box titled Kelvane, the ball at home" match_ends_with_box
 
 box_return_closes_it() {
   [ -n "$game_over" ] && press_key_in "$game_over" Return && wait_until -t 5 window_hidden "$game_over"
@@ -219,8 +227,8 @@ error_box_found() { # a window titled "Kelvane" that is not the main window
   done
   return 1
 }
-error_box_shown() { wait_until -t 20 error_box_found; }
-check "without Skins/ an error box titled Kelvane appears" error_box_shown
+error_box_shown() { wait_until -t 20 error_box_found && wait_until -t 5 box_has_stop_icon "$error_box"; }
+check "without Skins/ an error box titled Kelvane, with the stop icon, appears" error_box_shown
 
 goes_on_after_error_box() {
   [ -n "$error_box" ] && press_key_in "$error_box" Return && wait_until -t 5 window_hidden "$error_box" &&
