@@ -78,6 +78,7 @@ wait_until -t 20 main_on_screen || { echo "the main window did not come up"; exi
 splash=$(wait_for_window '^Form2$' 5) && click_in "$splash" 388 100 # its OK
 sleep 1
 
+load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 matches=0
 play_cpu_ns=0
 play_wall_ns=0
@@ -103,6 +104,7 @@ sleep "$idle_seconds"
 idle_cpu_ns=$(($(cpu_ns "$game_pid") - cpu_before))
 idle_wall_ns=$(($(now_ns) - wall_before))
 
+load_after=$(cut -d' ' -f1-3 /proc/loadavg)
 peak_mb=$(peak_resident_mb "$game_pid")
 read -r ticks seconds rate p50 p99 dropped < <(tick_figures "$work/trace.log")
 stop_game
@@ -116,6 +118,8 @@ startup_s=$(awk -v ms="$startup_ms" 'BEGIN { printf "%.3f", ms / 1000 }')
 
 echo
 echo "Kelvane benchmark: $game under Xvfb + openbox, $(nproc) cores"
+echo "Load average before play $load_before, after idle $load_after: other work on the machine"
+echo "delays ticks (a tick later than one period is dropped, never made up)."
 echo "Play: $matches matches started one after another (the ball leaves the field after a few"
 echo "seconds when nobody plays), $ticks ticks in $seconds s of running match time;"
 echo "$dropped intervals longer than 1.5 periods (a tick missed)."
