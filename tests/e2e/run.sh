@@ -85,7 +85,7 @@ wait_until -t 20 main_window_found
 splash=$(wait_for_window '^Form2$' 5)
 
 main_window_in_place() {
-  [ -n "$main" ] && [ "$(outer_position "$main")" = "30 28" ]
+  [ -n "$main" ] && [ "$(client_size "$main")" = "875 592" ] && [ "$(outer_position "$main")" = "30 28" ]
 }
 check "the main window stands at 30,28 with a client of 875 x 592" main_window_in_place
 
@@ -129,9 +129,10 @@ click_in "$main" 732 164
 click_in "$main" 732 164
 
 # The left paddle's top edge: the first red row of the column through its middle (x 48).
-left_paddle_top() { # left_paddle_top FILE_STEM
-  shoot "$shots/$1.png" && crop_in "$main" "$shots/$1.png" 48 24 1 500 "$shots/$1-column.png" &&
-    echo $((24 + $(first_row_of red "$shots/$1-column.png")))
+left_paddle_top() { # left_paddle_top SCREENSHOT_FILE
+  local row
+  shoot "$1" && crop_in "$main" "$1" 48 24 1 500 "$1.column.png" &&
+    row=$(first_row_of red "$1.column.png") && echo $((24 + row))
 }
 
 clock() { # clock FILE: the clock's minutes and seconds labels, 736,200 to 800,220
@@ -140,13 +141,16 @@ clock() { # clock FILE: the clock's minutes and seconds labels, 736,200 to 800,2
 
 top_at_start=""
 top_after_z=""
+# The pictures before the match, taken while nothing moves.
 clock "$work/clock-before-start.png"
+top_at_start=$(left_paddle_top "$work/paddle-at-start.png")
 click_in "$main" 733 52 # Start
 
 z_moves_paddle_down() {
-  top_at_start=$(left_paddle_top at-start) || return 1
+  cp "$work"/paddle-at-start.png* "$shots/" 2>/dev/null
+  [ -n "$top_at_start" ] || return 1
   hold_key_in "$main" z 0.3
-  top_after_z=$(left_paddle_top after-z) || return 1
+  top_after_z=$(left_paddle_top "$shots/paddle-after-z.png") || return 1
   echo "      left paddle top: $top_at_start, after Z $top_after_z"
   [ "$top_after_z" -gt $((top_at_start + 30)) ]
 }
@@ -156,7 +160,7 @@ q_moves_paddle_up() {
   local top_after_q
   [ -n "$top_after_z" ] || return 1
   hold_key_in "$main" q 0.3
-  top_after_q=$(left_paddle_top after-q) || return 1
+  top_after_q=$(left_paddle_top "$shots/paddle-after-q.png") || return 1
   echo "      left paddle top: after Q $top_after_q"
   [ "$top_after_q" -lt $((top_after_z - 30)) ]
 }
