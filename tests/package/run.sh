@@ -130,10 +130,11 @@ if ! wait_for 20 test -s "$work/display"; then
   finish
 fi
 export DISPLAY=:$(head -n 1 "$work/display")
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
+# Openbox runs its start-up command once it manages windows; a window mapped before that may
+# never be managed.
+openbox --sm-disable --startup "touch $work/wm-ready" >"$work/openbox.log" 2>&1 &
 pids+=($!)
-wait_for 20 xprop -root _NET_SUPPORTING_WM_CHECK >/dev/null 2>&1 ||
-  fail "window manager started" "openbox did not come up"
+wait_for 20 test -e "$work/wm-ready" || fail "window manager started" "openbox did not come up"
 
 env --chdir="$root$game_folder" -u QT_QPA_PLATFORM SDL_AUDIODRIVER=dummy "$root$executable" \
   >"$work/game.log" 2>&1 &
