@@ -33,6 +33,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+trap 'exit 130' INT TERM # so that the clean-up runs
 
 start_x_session || { echo "cannot start the X server"; exit 1; }
 

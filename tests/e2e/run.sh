@@ -31,6 +31,7 @@ cleanup() {
   rmdir "$failures" 2>/dev/null
 }
 trap cleanup EXIT
+trap 'exit 130' INT TERM # so that the clean-up runs
 
 # check NAME COMMAND...: runs one case. A case keeps its screenshots in $shots; those of a
 # failed case are saved, with the screen as it was at the failure.
@@ -46,6 +47,7 @@ check() {
     echo "FAIL  $name"
     failed=$((failed + 1))
     shoot "$shots/screen-at-failure.png"
+    cp "$work/game.log" "$shots/" 2>/dev/null
     mv "$shots" "$failures/$(printf '%02d' $((passed + failed)))-${name//[^A-Za-z0-9]/_}"
   fi
 }

@@ -74,9 +74,16 @@ stands_above() {
 # --- Input --------------------------------------------------------------------------------
 
 click_in() { # click_in WINDOW X Y
-  local x y
+  local x y now_x now_y
   read -r x y < <(client_origin "$1")
-  xdotool mousemove --sync $((x + $2)) $((y + $3)) click 1
+  x=$((x + $2))
+  y=$((y + $3))
+  # A move with --sync waits for a motion, which never comes when the pointer is already there.
+  read -r now_x now_y < <(xdotool getmouselocation | sed 's/x:\([0-9]*\) y:\([0-9]*\).*/\1 \2/')
+  if [ "$now_x" != "$x" ] || [ "$now_y" != "$y" ]; then
+    xdotool mousemove --sync "$x" "$y" || return 1
+  fi
+  xdotool click 1
 }
 
 activate() { xdotool windowactivate --sync "$1" >/dev/null 2>&1; }
