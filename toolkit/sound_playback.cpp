@@ -100,6 +100,9 @@ private:
 
     static bool open()
     {
+        // SDL would otherwise turn SIGTERM and SIGINT into events that nobody here reads, and
+        // the game could no longer be ended that way.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
             return false;
         if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+
 using kelvane::PlayMode;
 
 Q_DECLARE_METATYPE(kelvane::PlayMode)
@@ -33,6 +35,14 @@ QByteArray truncatedWave(const QString &wholeFile)
     return file.read(44 + 200);
 }
 
+// What the process does on a signal.
+void (*handlerOf(int signalNumber))(int)
+{
+    struct sigaction action = {};
+    sigaction(signalNumber, nullptr, &action);
+    return action.sa_handler;
+}
+
 } // namespace
 
 // SDL's dummy driver plays in real time into nowhere (ctest sets SDL_AUDIODRIVER=dummy).
@@ -47,6 +57,8 @@ private slots:
     void badFilesPlayNothing_data();
     void badFilesPlayNothing();
     void manyHitsStayWithinTheVoices();
+    void signalsStillEndTheGame_data();
+    void signalsStillEndTheGame();
 
 private:
     QTemporaryDir m_folder;
@@ -67,6 +79,9 @@ void SoundPlaybackTest::initTestCase()
     generator.fillRange(reinterpret_cast<quint32 *>(noise.data()), noise.size() / 4);
     QVERIFY(writeBytes("noise.wav", noise));
     QVERIFY(writeBytes("text.wav", "This is a text file, not a sound.\n"));
+    // As in the game, where nothing else handles them (the test library has its own handlers).
+    for (const int signalNumber : {SIGTERM, SIGINT})
+        std::signal(signalNumber, SIG_DFL);
     // The device is opened by the first sound; the timings below do not include that.
     sndPlaySound("missing.wav", PlayMode::Asynchronous);
 }
@@ -131,6 +146,20 @@ void SoundPlaybackTest::manyHitsStayWithinTheVoices()
     QTest::qWait(400);
     sndPlaySound("missing.wav", PlayMode::Asynchronous);
     QCOMPARE(soundPlaybackLoad().loadedSounds, 0);
+}
+
+void SoundPlaybackTest::signalsStillEndTheGame_data()
+{
+    QTest::addColumn<int>("signalNumber");
+    QTest::newRow("SIGTERM") << SIGTERM;
+    QTest::newRow("SIGINT") << SIGINT;
+}
+
+void SoundPlaybackTest::signalsStillEndTheGame()
+{
+    QFETCH(int, signalNumber);
+    // The sound device is open by now; the signal still ends the program.
+    QVERIFY(handlerOf(signalNumber) == SIG_DFL);
 }
 
 QTEST_MAIN(SoundPlaybackTest)
