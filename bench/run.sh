@@ -25,6 +25,10 @@ echo "Building $build with the tick trace ..."
 "$root/scripts/build.sh" "$build" -DKELVANE_TICK_TRACE=ON -DBUILD_TESTING=OFF >/dev/null || exit 1
 game=$build/Kelvane
 
+# Test machines may have no sound card: SDL's dummy driver takes the sounds as a card would,
+# mixing included, so their cost is measured.
+export SDL_AUDIODRIVER=dummy
+
 work=$(mktemp -d)
 game_pid=""
 cleanup() {
@@ -118,7 +122,7 @@ idle_cpu=$(percent "$idle_cpu_ns" "$idle_wall_ns")
 startup_s=$(awk -v ms="$startup_ms" 'BEGIN { printf "%.3f", ms / 1000 }')
 
 echo
-echo "Kelvane benchmark: $game under Xvfb + openbox, $(nproc) cores"
+echo "Kelvane benchmark: $game under Xvfb + openbox, $(nproc) cores, sound on (SDL dummy driver)"
 echo "Load average before play $load_before, after idle $load_after: other work on the machine"
 echo "delays ticks (a tick later than one period is dropped, never made up)."
 echo "Play: $matches matches started one after another (the ball leaves the field after a few"

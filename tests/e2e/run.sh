@@ -18,6 +18,9 @@ source "$here/x_session.sh"
 # shellcheck source=tests/e2e/screen.sh
 source "$here/screen.sh"
 
+# Test machines may have no sound card: SDL's dummy driver takes the sounds as a card would.
+export SDL_AUDIODRIVER=dummy
+
 work=$(mktemp -d)
 failures=$(mktemp -d "${TMPDIR:-/tmp}/kelvane-e2e-failures.XXXXXX")
 passed=0
