@@ -13,8 +13,9 @@ peak_resident_mb() {
   awk '/^VmHWM:/ { printf "%.1f\n", $2 / 1024 }' /proc/"$1"/status
 }
 
-# tick_figures TRACE: prints "TICKS SECONDS TICKS_PER_SECOND P50_MS P99_MS DROPPED", DROPPED
-# being the intervals of more than one and a half periods: a tick was missed there.
+# tick_figures TRACE: prints "TICKS SECONDS TICKS_PER_SECOND P50_MS P99_MS LATE MISSED": LATE
+# counts the intervals longer than one and a half periods, MISSED the ticks that the running
+# time had room for but that never came (a tick a whole period late drops one).
 tick_figures() {
   local all running intervals count
   all=$(awk -f "$(dirname "${BASH_SOURCE[0]}")/tick_intervals.awk" "$1")
@@ -22,12 +23,15 @@ tick_figures() {
   intervals=$(grep -v '^running' <<<"$all" | sort -n)
   count=$(grep -c . <<<"$intervals")
   if [ "$count" -eq 0 ] || [ "$running" -eq 0 ]; then
-    echo "0 0 0 0 0 0"
+    echo "0 0 0 0 0 0 0"
     return 1
   fi
   nth() { sed -n "$(((count * $1 + 99) / 100))p" <<<"$intervals"; } # nearest rank
-  local dropped
-  dropped=$(awk '$1 > 1.5 * 15625' <<<"$intervals" | grep -c .)
-  awk -v n="$count" -v t="$running" -v p50="$(nth 50)" -v p99="$(nth 99)" -v d="$dropped" \
-    'BEGIN { printf "%d %.2f %.2f %.2f %.2f %d\n", n, t / 1e6, n / (t / 1e6), p50 / 1000, p99 / 1000, d }'
+  local late
+  late=$(awk '$1 > 1.5 * 15625' <<<"$intervals" | grep -c .)
+  awk -v n="$count" -v t="$running" -v p50="$(nth 50)" -v p99="$(nth 99)" -v late="$late" 'BEGIN {
+    missed = int(t / 15625) - n
+    printf "%d %.2f %.2f %.2f %.2f %d %d\n", n, t / 1e6, n / (t / 1e6), p50 / 1000, p99 / 1000, late,
+      (missed > 0 ? missed : 0)
+  }'
 }

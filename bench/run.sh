@@ -26,8 +26,8 @@ echo "Building $build with the tick trace ..."
 game=$build/Kelvane
 
 # Test machines may have no sound card: SDL's dummy driver takes the sounds as a card would,
-# mixing included, so their cost is measured.
-export SDL_AUDIODRIVER=dummy
+# mixing included, so their cost is measured. SDL_AUDIODRIVER=none measures without sound.
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 
 work=$(mktemp -d)
 game_pid=""
@@ -111,7 +111,7 @@ idle_wall_ns=$(($(now_ns) - wall_before))
 
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
 peak_mb=$(peak_resident_mb "$game_pid")
-read -r ticks seconds rate p50 p99 dropped < <(tick_figures "$work/trace.log")
+read -r ticks seconds rate p50 p99 late missed < <(tick_figures "$work/trace.log")
 stop_game
 
 # --- Report ---------------------------------------------------------------------------------
@@ -122,12 +122,13 @@ idle_cpu=$(percent "$idle_cpu_ns" "$idle_wall_ns")
 startup_s=$(awk -v ms="$startup_ms" 'BEGIN { printf "%.3f", ms / 1000 }')
 
 echo
-echo "Kelvane benchmark: $game under Xvfb + openbox, $(nproc) cores, sound on (SDL dummy driver)"
+echo "Kelvane benchmark: $game under Xvfb + openbox, $(nproc) cores, SDL_AUDIODRIVER=$SDL_AUDIODRIVER"
 echo "Load average before play $load_before, after idle $load_after: other work on the machine"
-echo "delays ticks (a tick later than one period is dropped, never made up)."
+echo "delays ticks and start-up."
 echo "Play: $matches matches started one after another (the ball leaves the field after a few"
 echo "seconds when nobody plays), $ticks ticks in $seconds s of running match time;"
-echo "$dropped intervals longer than 1.5 periods (a tick missed)."
+echo "$late intervals longer than 1.5 periods; $missed ticks missed (a tick a whole period late"
+echo "is dropped, never made up)."
 printf '%-34s %10s   %-18s %s\n' "figure" "value" "aim" ""
 printf '%-34s %10s   %-18s %s\n' "ticks per second" "$rate" "64.0 +- 0.5" \
   "$(verdict "$rate >= 63.5 && $rate <= 64.5")"
