@@ -74,9 +74,9 @@ startup_ms=$(printf '%s\n' "${startup_times[@]}" | sort -n | sed -n "$(((starts 
 
 # --- A session of play ----------------------------------------------------------------------
 # Nobody plays, so a match lasts a few seconds until the ball leaves the field. Matches are
-# started again after each "Game over !" until the timer has run for $play_seconds; the tick
-# figures count only the time while the match timer is on, and the CPU figure only the time
-# from "Start" until the box is seen (polled every 0.1 s).
+# started again after each "Game over !" until the timer has run for $play_seconds. The tick
+# and CPU figures of play come from the trace and count only the time while the match timer
+# is on: not the end sound and the box.
 start_game
 main=""
 wait_until -t 20 main_on_screen || { echo "the main window did not come up"; exit 1; }
@@ -85,17 +85,11 @@ sleep 1
 
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 matches=0
-play_cpu_ns=0
-play_wall_ns=0
 while :; do
-  running_us=$(awk -f "$here/tick_intervals.awk" "$work/trace.log" | sed -n 's/^running //p')
+  read -r running_us _ < <(awk -f "$here/tick_intervals.awk" "$work/trace.log" | sed -n 's/^running //p')
   [ "$running_us" -ge $((play_seconds * 1000000)) ] && break
-  cpu_before=$(cpu_ns "$game_pid")
-  wall_before=$(now_ns)
   click_in "$main" 733 52 # Start
   box=$(wait_for_window '^Kelvane$' 60 "$main") || { echo "no Game over box"; exit 1; }
-  play_cpu_ns=$((play_cpu_ns + $(cpu_ns "$game_pid") - cpu_before))
-  play_wall_ns=$((play_wall_ns + $(now_ns) - wall_before))
   matches=$((matches + 1))
   press_key_in "$box" Return
   wait_until -t 5 window_hidden "$box"
@@ -111,13 +105,12 @@ idle_wall_ns=$(($(now_ns) - wall_before))
 
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
 peak_mb=$(peak_resident_mb "$game_pid")
-read -r ticks seconds rate p50 p99 late missed < <(tick_figures "$work/trace.log")
+read -r ticks seconds rate p50 p99 late missed play_cpu < <(tick_figures "$work/trace.log")
 stop_game
 
 # --- Report ---------------------------------------------------------------------------------
 percent() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", 100 * a / b }'; }
 verdict() { awk "BEGIN { exit !($1) }" && echo "met" || echo "MISSED"; }
-play_cpu=$(percent "$play_cpu_ns" "$play_wall_ns")
 idle_cpu=$(percent "$idle_cpu_ns" "$idle_wall_ns")
 startup_s=$(awk -v ms="$startup_ms" 'BEGIN { printf "%.3f", ms / 1000 }')
 

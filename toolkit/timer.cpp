@@ -5,6 +5,7 @@
 #include <algorithm>
 #ifdef KELVANE_TICK_TRACE
 #include <cstdio>
+#include <ctime>
 #endif
 
 using namespace std::chrono;
@@ -13,13 +14,15 @@ namespace
 {
 
 // Benchmark builds write the times of the match ticks, the events of the 1 ms timer, and of
-// its switching on and off to stderr: "tick", "on" or "off", then steady-clock microseconds.
+// its switching on and off to stderr: "tick", "on" or "off", the steady clock and the CPU
+// time the process has used, both in microseconds.
 void trace([[maybe_unused]] const TTimer &timer, [[maybe_unused]] const char *what)
 {
 #ifdef KELVANE_TICK_TRACE
     if (timer.Interval() == 1) {
         const auto now = duration_cast<microseconds>(TTimer::Clock::now().time_since_epoch());
-        std::fprintf(stderr, "%s %lld\n", what, static_cast<long long>(now.count()));
+        const auto cpu = static_cast<long long>(std::clock()) * 1000000 / CLOCKS_PER_SEC;
+        std::fprintf(stderr, "%s %lld %lld\n", what, static_cast<long long>(now.count()), cpu);
     }
 #endif
 }
