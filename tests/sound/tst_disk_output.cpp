@@ -173,7 +173,7 @@ void DiskOutputTest::playedWhole()
     const double heard = stretches.back().length;
     QVERIFY2(std::abs(heard - length) < 0.005,
              qPrintable(QStringLiteral("heard %1 s of %2 s").arg(heard).arg(length)));
-    qInfo("%s: %.3f s long, %.3f s heard", qPrintable(file), length, heard);
+    qInfo("%s: %.4f s long, %.4f s heard", qPrintable(file), length, heard);
 }
 
 QTEST_MAIN(DiskOutputTest)

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <csignal>
 
 using kelvane::PlayMode;
@@ -35,8 +36,10 @@ QByteArray truncatedWave(const QString &wholeFile)
     return file.read(44 + 200);
 }
 
+using SignalHandler = void (*)(int);
+
 // What the process does on a signal.
-void (*handlerOf(int signalNumber))(int)
+SignalHandler handlerOf(int signalNumber)
 {
     struct sigaction action = {};
     sigaction(signalNumber, nullptr, &action);
