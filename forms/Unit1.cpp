@@ -123,8 +123,8 @@ HeldKeys TForm1::heldKeys() const
 
 void TForm1::playSound(TickEvent event)
 {
-    const auto call = SoundFor(event, Form4->dzwiek->isChecked(),
-                               [] { return Form4->stereo->isChecked(); });
+    const auto call =
+        SoundFor(event, Form4->dzwiek->isChecked(), [] { return Form4->stereo->isChecked(); });
     if (call)
         sndPlaySound(call->fileName, call->mode);
 }

@@ -11,7 +11,8 @@
 
 // The main window: the field, the paddles and the ball, the difficulty label, the clock and
 // the buttons that run a match.
-class TForm1 : public TForm, public Ui::TForm1, private kelvane::MatchView {
+class TForm1 : public TForm, public Ui::TForm1, private kelvane::MatchView
+{
     Q_OBJECT
 public:
     TForm1();

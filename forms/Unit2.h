@@ -4,7 +4,8 @@
 #include "ui_Unit2.h"
 
 // The splash window: a borderless picture with an "OK" on it.
-class TForm2 : public TForm, public Ui::TForm2 {
+class TForm2 : public TForm, public Ui::TForm2
+{
     Q_OBJECT
 public:
     TForm2();

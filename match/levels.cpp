@@ -1,6 +1,7 @@
 #include "match/levels.h"
 
-namespace kelvane {
+namespace kelvane
+{
 
 std::optional<Level> NextLevel(int32_t stepX)
 {

@@ -5,7 +5,8 @@
 #include <optional>
 #include <string_view>
 
-namespace kelvane {
+namespace kelvane
+{
 
 // A colour as red, green, blue.
 struct Rgb {

@@ -2,9 +2,11 @@
 
 #include <limits>
 
-namespace kelvane {
+namespace kelvane
+{
 
-namespace {
+namespace
+{
 std::string twoDigits(int32_t count)
 {
     std::string text = std::to_string(count);

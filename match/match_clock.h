@@ -3,7 +3,8 @@
 #include <cstdint>
 #include <string>
 
-namespace kelvane {
+namespace kelvane
+{
 
 struct ClockCounts {
     int32_t Minutes = 0;

@@ -1,8 +1,10 @@
 #include "match/match_state.h"
 
-namespace kelvane {
+namespace kelvane
+{
 
-namespace {
+namespace
+{
 Position &slot(MatchState &state, Body body)
 {
     switch (body) {

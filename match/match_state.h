@@ -6,7 +6,8 @@
 // The controls on the screen show these positions; every change is handed on to them through
 // a MatchView as it is made, so a window always shows what the rules see.
 
-namespace kelvane {
+namespace kelvane
+{
 
 enum class Body { LeftPaddle, Ball, RightPaddle };
 
@@ -17,7 +18,8 @@ struct Position {
 };
 
 // Receives each move the moment the rules make it, in the rules' own order.
-class MatchView {
+class MatchView
+{
 public:
     virtual ~MatchView() = default;
     virtual void setLeft(Body body, int32_t left) = 0;
@@ -25,7 +27,8 @@ public:
 };
 
 // The layout's fixed numbers the rules work with.
-namespace field {
+namespace field
+{
 inline constexpr Position BallHome{336, 248};
 inline constexpr Position LeftPaddleStart{40, 48};
 inline constexpr Position RightPaddleStart{632, 424};

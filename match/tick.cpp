@@ -2,14 +2,16 @@
 
 #include <algorithm>
 
-namespace kelvane {
+namespace kelvane
+{
 
 bool TickEvents::contains(TickEvent event) const
 {
     return std::find(begin(), end(), event) != end();
 }
 
-namespace {
+namespace
+{
 
 // The hit span compares only the ball's top edge with the paddle; strict on both ends.
 bool withinSpan(const Position &paddle, const Position &ball)

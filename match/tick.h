@@ -5,7 +5,8 @@
 #include <array>
 #include <cstddef>
 
-namespace kelvane {
+namespace kelvane
+{
 
 // Virtual-key codes of the four paddle keys, in the order a tick polls them.
 enum class PaddleKey : int { Z = 90, Q = 81, P = 80, L = 76 };
@@ -22,7 +23,8 @@ struct HeldKeys {
 // What a tick raised, in the order it raised it: at most one of each.
 enum class TickEvent { RightPaddleHit, LeftPaddleHit, MatchEnd };
 
-class TickEvents {
+class TickEvents
+{
 public:
     void add(TickEvent event) { m_events[m_count++] = event; }
     const TickEvent *begin() const { return m_events.data(); }
@@ -37,7 +39,8 @@ private:
 
 // The tick's fixed numbers. The walls are not the field's edges: the ball turns once its top
 // is below 30 or past 493. The field bounds are exact: 647 = 24 + 640 - 17.
-namespace tick {
+namespace tick
+{
 inline constexpr int32_t PaddleStep = 10;
 inline constexpr int32_t PaddleUpLimit = 40;    // an up step needs Top > 40
 inline constexpr int32_t PaddleDownLimit = 440; // a down step needs Top < 440

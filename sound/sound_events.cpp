@@ -1,6 +1,7 @@
 #include "sound/sound_events.h"
 
-namespace kelvane {
+namespace kelvane
+{
 
 std::optional<SoundCall> SoundFor(TickEvent event, bool soundEnabled,
                                   const std::function<bool()> &reverseStereo)

@@ -6,7 +6,8 @@
 #include <optional>
 #include <string_view>
 
-namespace kelvane {
+namespace kelvane
+{
 
 enum class PlayMode { Asynchronous, Synchronous };
 

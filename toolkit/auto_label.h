@@ -4,7 +4,8 @@
 
 // A text label that sizes itself to its caption: its left edge stays put and it grows or
 // shrinks to the right.
-class TLabel : public QLabel {
+class TLabel : public QLabel
+{
     Q_OBJECT
 public:
     explicit TLabel(QWidget *parent = nullptr);

@@ -7,8 +7,7 @@
 
 // Runs one event handler. An error that escapes it ends the handler where it was raised, is
 // shown in the error box, and the event loop goes on. Nothing is thrown back into Qt.
-template <class Handler>
-void Guarded(Handler &&handler) noexcept
+template <class Handler> void Guarded(Handler &&handler) noexcept
 {
     try {
         handler();

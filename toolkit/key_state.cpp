@@ -4,7 +4,8 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 
-namespace {
+namespace
+{
 
 // Letters and digits have the same codes in Qt as virtual keys; Shift and Caps Lock do not
 // change them.

@@ -7,7 +7,8 @@
 // Which keys are held, as seen by any window of the program whatever has the focus: a key is
 // held from its press to its release. Held keys are let go when the program loses the focus,
 // since their release goes to another program.
-class KeyState : public QObject {
+class KeyState : public QObject
+{
     Q_OBJECT
 public:
     // Installs the watcher on the application; call once the application exists.

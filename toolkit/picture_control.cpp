@@ -1,7 +1,7 @@
 #include "toolkit/picture_control.h"
 
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 
 TImage::TImage(QWidget *parent) : QWidget(parent) {}
 

@@ -5,7 +5,8 @@
 
 // Shows a picture at its own size from the control's top-left corner, cut at the control's
 // edges. Without a picture it draws nothing, so whatever lies behind shows through.
-class TImage : public QWidget {
+class TImage : public QWidget
+{
     Q_OBJECT
 public:
     explicit TImage(QWidget *parent = nullptr);

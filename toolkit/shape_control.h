@@ -3,7 +3,8 @@
 #include <QWidget>
 
 // A plain figure drawn on the window: a white disc with a one-pixel black outline.
-class TShape : public QWidget {
+class TShape : public QWidget
+{
     Q_OBJECT
     Q_PROPERTY(ShapeType shape READ shape WRITE setShape)
 public:

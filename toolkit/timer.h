@@ -10,7 +10,8 @@
 // clock the game's speeds were tuned on: a 1 ms timer ticks every 15.625 ms. Events are due on
 // a steady schedule, so the rate does not drift; one that comes late is delivered once, and
 // the ones missed meanwhile are dropped rather than made up in a burst.
-class TTimer : public QObject {
+class TTimer : public QObject
+{
     Q_OBJECT
 public:
     using Clock = std::chrono::steady_clock;
