@@ -105,7 +105,7 @@ idle_wall_ns=$(($(now_ns) - wall_before))
 
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
 peak_mb=$(peak_resident_mb "$game_pid")
-read -r ticks seconds rate p50 p99 late missed play_cpu < <(tick_figures "$work/trace.log")
+read -r ticks seconds rate p50 p99 late50 late99 missed play_cpu < <(tick_figures "$work/trace.log")
 stop_game
 
 # --- Report ---------------------------------------------------------------------------------
@@ -119,14 +119,15 @@ echo "Kelvane benchmark: $game under Xvfb + openbox, $(nproc) cores, SDL_AUDIODR
 echo "Load average before play $load_before, after idle $load_after: other work on the machine"
 echo "delays ticks and start-up."
 echo "Play: $matches matches started one after another (the ball leaves the field after a few"
-echo "seconds when nobody plays), $ticks ticks in $seconds s of running match time;"
-echo "$late intervals longer than 1.5 periods; $missed ticks missed (a tick a whole period late"
-echo "is dropped, never made up)."
+echo "seconds when nobody plays), $ticks ticks in $seconds s of running match time; $missed"
+echo "ticks missed (a tick a whole period late is dropped, never made up)."
 printf '%-34s %10s   %-18s %s\n' "figure" "value" "aim" ""
 printf '%-34s %10s   %-18s %s\n' "ticks per second" "$rate" "64.0 +- 0.5" \
   "$(verdict "$rate >= 63.5 && $rate <= 64.5")"
 printf '%-34s %10s   %-18s\n' "tick interval p50 (ms)" "$p50" "15.625"
 printf '%-34s %10s   %-18s %s\n' "tick interval p99 (ms)" "$p99" "<= 17.5" "$(verdict "$p99 <= 17.5")"
+printf '%-34s %10s\n' "tick lateness p50 (ms)" "$late50"
+printf '%-34s %10s\n' "tick lateness p99 (ms)" "$late99"
 printf '%-34s %10s   %-18s %s\n' "CPU in play (% of one core)" "$play_cpu" "<= 3" "$(verdict "$play_cpu <= 3")"
 printf '%-34s %10s   %-18s %s\n' "CPU idle (% of one core)" "$idle_cpu" "<= 0.5" "$(verdict "$idle_cpu <= 0.5")"
 printf '%-34s %10s   %-18s %s\n' "start to main window (s, median)" "$startup_s" "<= 0.15" \
