@@ -25,6 +25,8 @@ echo "Building $build with the tick trace ..."
 "$root/scripts/build.sh" "$build" -DKELVANE_TICK_TRACE=ON -DBUILD_TESTING=OFF >/dev/null || exit 1
 game=$build/Kelvane
 
+# The game must draw on the X server, whatever platform the calling shell has chosen.
+unset QT_QPA_PLATFORM
 # Test machines may have no sound card: SDL's dummy driver takes the sounds as a card would,
 # mixing included, so their cost is measured. SDL_AUDIODRIVER=none measures without sound.
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}

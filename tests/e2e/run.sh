@@ -18,6 +18,8 @@ source "$here/x_session.sh"
 # shellcheck source=tests/e2e/screen.sh
 source "$here/screen.sh"
 
+# The game must draw on the X server, whatever platform the calling shell has chosen.
+unset QT_QPA_PLATFORM
 # Test machines may have no sound card: SDL's dummy driver takes the sounds as a card would.
 export SDL_AUDIODRIVER=dummy
 
