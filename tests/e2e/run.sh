@@ -146,7 +146,6 @@ clock() { # clock FILE: the clock's minutes and seconds labels, 736,200 to 800,2
   shoot "$1.screen.png" && crop_in "$main" "$1.screen.png" 736 200 64 20 "$1"
 }
 
-top_at_start=""
 top_after_z=""
 # The pictures before the match, taken while nothing moves.
 clock "$work/clock-before-start.png"
