@@ -6,6 +6,7 @@
 #ifdef KELVANE_TICK_TRACE
 #include <cstdio>
 #include <ctime>
+#include <unistd.h>
 #endif
 
 using namespace std::chrono;
@@ -13,17 +14,25 @@ using namespace std::chrono;
 namespace
 {
 
+enum class Mark { On, Tick, Off };
+
 // Benchmark builds write the times of the match ticks, the events of the 1 ms timer, and of
-// its switching on and off to stderr: "tick", "on" or "off", the steady clock and the CPU
+// its switching on and off to stderr: "on", "tick" or "off", the steady clock and the CPU
 // time the process has used, both in microseconds.
-void trace([[maybe_unused]] const TTimer &timer, [[maybe_unused]] const char *what)
+void trace([[maybe_unused]] const TTimer &timer, [[maybe_unused]] Mark mark)
 {
 #ifdef KELVANE_TICK_TRACE
-    if (timer.Interval() == 1) {
-        const auto now = duration_cast<microseconds>(TTimer::Clock::now().time_since_epoch());
-        const auto cpu = static_cast<long long>(std::clock()) * 1000000 / CLOCKS_PER_SEC;
-        std::fprintf(stderr, "%s %lld %lld\n", what, static_cast<long long>(now.count()), cpu);
-    }
+    if (timer.Interval() != 1)
+        return;
+    constexpr const char *Names[] = {"on", "tick", "off"};
+    // Buffered, so that the trace costs the game little; complete whenever the timer stops.
+    static std::FILE *const out = fdopen(dup(STDERR_FILENO), "w");
+    const auto now = duration_cast<microseconds>(TTimer::Clock::now().time_since_epoch());
+    const auto cpu = static_cast<long long>(std::clock()) * 1000000 / CLOCKS_PER_SEC;
+    std::fprintf(out, "%s %lld %lld\n", Names[static_cast<int>(mark)],
+                 static_cast<long long>(now.count()), cpu);
+    if (mark == Mark::Off)
+        std::fflush(out);
 #endif
 }
 
@@ -41,7 +50,7 @@ void TTimer::setEnabled(bool enabled)
     if (enabled == m_enabled)
         return;
     m_enabled = enabled;
-    trace(*this, enabled ? "on" : "off");
+    trace(*this, enabled ? Mark::On : Mark::Off);
     if (enabled) {
         m_due = Clock::now() + period();
         armForNextDue();
@@ -86,7 +95,7 @@ void TTimer::wake()
     const auto late = duration_cast<microseconds>(now - m_due);
     m_due += period() * (late / period() + 1);
     armForNextDue();
-    trace(*this, "tick");
+    trace(*this, Mark::Tick);
     if (OnTimer)
         Guarded([&] { OnTimer(this); });
 }
