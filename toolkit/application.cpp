@@ -7,9 +7,43 @@
 #include <QIcon>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScreen>
 #include <QTimer>
 
 TApplication *Application = nullptr;
+
+namespace
+{
+
+// Centres a box on its screen whenever its size is set: a message box works out its size only
+// as it is being shown, after Qt has placed it, which lands it too high.
+// The frame the window manager adds is taken to be that of the program's main window.
+class CentreOnScreen : public QObject
+{
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *box = qobject_cast<QWidget *>(watched);
+        if (!box || !box->screen() ||
+            (event->type() != QEvent::Show && event->type() != QEvent::Resize))
+            return false;
+        // A window not yet on the screen is placed by its inside; the frame goes around that.
+        QSize frame = box->size();
+        QPoint inside;
+        if (const QWidget *main = Application ? Application->mainForm() : nullptr;
+            main && main->isVisible()) {
+            frame += main->frameGeometry().size() - main->size();
+            inside = main->geometry().topLeft() - main->frameGeometry().topLeft();
+        }
+        const QPoint centre = box->screen()->geometry().center();
+        box->move(centre - QPoint(frame.width() / 2, frame.height() / 2) + inside);
+        return false;
+    }
+};
+
+} // namespace
 
 TApplication::TApplication(const QString &executablePath)
     : m_title(titleFromExecutable(executablePath))
@@ -130,6 +164,8 @@ void TApplication::presentBox(BoxKind kind, const QString &text)
     QMessageBox box(kind == BoxKind::Error ? QMessageBox::Critical : QMessageBox::NoIcon, m_title,
                     text, QMessageBox::Ok);
     box.setWindowModality(Qt::ApplicationModal);
+    CentreOnScreen centring;
+    box.installEventFilter(&centring);
     box.exec();
     if (wasActive)
         wasActive->activateWindow();

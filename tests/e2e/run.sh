@@ -201,6 +201,9 @@ check "the match ends by itself with a message box titled Kelvane, the ball at h
 box_return_closes_it() {
   [ -n "$game_over" ] && press_key_in "$game_over" Return && wait_until -t 5 window_hidden "$game_over"
 }
+game_over_centred() { [ -n "$game_over" ] && centred_on_screen "$game_over"; }
+check "the Game over box is centred on the screen" game_over_centred
+
 check "Return closes the Game over box" box_return_closes_it
 
 help=""

@@ -59,6 +59,19 @@ outer_position() { # outer_position WINDOW: "x y" of the frame's top-left corner
   echo "$((x - ${left:-0})) $((y - ${top:-0}))"
 }
 
+# centred_on_screen WINDOW: the middle of its frame is within 2 pixels of the screen's middle.
+centred_on_screen() {
+  local x y width height left right top bottom screen_width screen_height
+  read -r x y < <(outer_position "$1")
+  read -r width height < <(client_size "$1")
+  read -r left right top bottom < <(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null |
+    sed -n 's/.*= //p' | tr -d ',')
+  read -r screen_width screen_height < <(xdpyinfo | awk '/dimensions:/ {split($2, d, "x"); print d[1], d[2]}')
+  local dx=$((2 * x + width + ${left:-0} + ${right:-0} - screen_width))
+  local dy=$((2 * y + height + ${top:-0} + ${bottom:-0} - screen_height))
+  ((dx >= -4 && dx <= 4 && dy >= -4 && dy <= 4))
+}
+
 # stands_above UPPER LOWER: UPPER comes later (nearer the front) in the window manager's
 # stacking list.
 stands_above() {
