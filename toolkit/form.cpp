@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QMargins>
 #include <QResizeEvent>
 #include <QShowEvent>
@@ -51,13 +52,30 @@ void TForm::Show()
     // Numbered before showing: handlers that run while the window is being shown come later.
     const quint64 request = Application ? Application->nextRequest() : 0;
     if (!isVisible())
-        show();
+        showWithFirstResizeAfterMapping();
     if (isMinimized())
         showNormal();
     raise();
     activateWindow();
     if (Application)
         Application->formBroughtToFront(this, request);
+}
+
+// Qt sends a window its first resize event before it asks for the window to be mapped. The
+// event is sent here just after that request instead, so that a box the resize handler brings
+// up (a skin that cannot be loaded) comes up over the window rather than on an empty screen.
+void TForm::showWithFirstResizeAfterMapping()
+{
+    const bool firstResize = testAttribute(Qt::WA_PendingResizeEvent);
+    setAttribute(Qt::WA_PendingResizeEvent, false);
+    show();
+    if (firstResize) {
+        QResizeEvent resize(size(), QSize(-1, -1));
+        QCoreApplication::sendEvent(this, &resize);
+        // The window reaches the screen after whatever its handler brought to the front.
+        if (Application)
+            m_mappedAt = Application->nextRequest();
+    }
 }
 
 void TForm::Hide()

@@ -57,6 +57,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void showWithFirstResizeAfterMapping();
     void connectClick(QAbstractButton *button, std::function<void(QObject *)> handler);
     void cameOnScreen();
     void fitOuterSize();

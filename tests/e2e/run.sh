@@ -243,6 +243,9 @@ error_box_found() { # a window titled "Kelvane" that is not the main window
 error_box_shown() { wait_until -t 20 error_box_found && wait_until -t 5 box_has_stop_icon "$error_box"; }
 check "without Skins/ an error box titled Kelvane, with the stop icon, appears" error_box_shown
 
+main_beneath_error_box() { [ -n "$error_box" ] && wait_until -t 5 main_window_found && window_visible "$main"; }
+check "the main window is on the screen beneath the error box" main_beneath_error_box
+
 goes_on_after_error_box() {
   [ -n "$error_box" ] && press_key_in "$error_box" Return && wait_until -t 5 window_hidden "$error_box" &&
     wait_until -t 5 main_window_found && sleep 0.5 && game_running && window_visible "$main"
