@@ -50,18 +50,23 @@ bool pixelRowsCutShort(const QByteArray &headers, qint64 fileSize)
     return available < 0 || rowBytes > available / rows;
 }
 
+EFOpenError cannotOpen(const std::string &path)
+{
+    return EFOpenError("Cannot open file " + path);
+}
+
 // Opens a plain file for reading. A folder, a pipe or a device of that name does not count:
 // reading one would fail, or wait for ever.
 int openPlainFile(const std::string &path)
 {
     const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (descriptor < 0)
-        throw EFOpenError("Cannot open file " + path);
+        throw cannotOpen(path);
     struct stat status {
     };
     if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
         close(descriptor);
-        throw EFOpenError("Cannot open file " + path);
+        throw cannotOpen(path);
     }
     return descriptor;
 }
@@ -72,7 +77,7 @@ QImage ReadBitmapFile(const std::string &path)
 {
     QFile file;
     if (!file.open(openPlainFile(path), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
-        throw EFOpenError("Cannot open file " + path);
+        throw cannotOpen(path);
 
     if (file.size() == 0)
         return QImage();

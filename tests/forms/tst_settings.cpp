@@ -5,6 +5,7 @@
 
 #include "forms/Unit1.h"
 #include "forms/Unit4.h"
+#include "test_files.h"
 #include "toolkit/current_directory.h"
 
 #include <QDir>
@@ -18,12 +19,7 @@ namespace
 
 const QColor Yellow(0xe0, 0xd0, 0x20);
 
-bool writeBitmap(const QString &path, int width, int height, const QColor &colour)
-{
-    QImage picture(width, height, QImage::Format_RGB32);
-    picture.fill(colour);
-    return picture.save(path, "BMP");
-}
+using TestFiles::writeBitmap;
 
 // The colour of each of the main window's three pictures, "none" for no picture.
 QStringList pictureColours()

@@ -2,6 +2,7 @@
 
 #include "app/window_set.h"
 #include "forms/Unit1.h"
+#include "test_files.h"
 #include "toolkit/key_state.h"
 
 #include <QColor>
@@ -11,12 +12,7 @@
 namespace
 {
 
-bool writeBitmap(const QString &path, int width, int height, const QColor &colour)
-{
-    QImage picture(width, height, QImage::Format_RGB32);
-    picture.fill(colour);
-    return picture.save(path, "BMP");
-}
+using TestFiles::writeBitmap;
 
 } // namespace
 

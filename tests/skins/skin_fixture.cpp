@@ -1,6 +1,5 @@
 #include "skin_fixture.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QtEndian>
@@ -10,34 +9,12 @@
 namespace SkinFixture
 {
 
-QByteArray bitmapBytes(int width, int height, const QColor &colour)
-{
-    QImage picture(width, height, QImage::Format_RGB32);
-    picture.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "BMP");
-    return bytes;
-}
-
 QByteArray bitmapHeaderOnly(int width, int height)
 {
     QByteArray header = bitmapBytes(1, 1, Qt::black).left(54);
     qToLittleEndian<qint32>(width, header.data() + 18);
     qToLittleEndian<qint32>(height, header.data() + 22);
     return header;
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-bool writeBitmap(const QString &path, int width, int height, const QColor &colour)
-{
-    return writeFile(path, bitmapBytes(width, height, colour));
 }
 
 bool writeSkin(const QString &folder)

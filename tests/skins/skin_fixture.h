@@ -1,5 +1,7 @@
 #pragma once
 
+#include "test_files.h"
+
 #include <QByteArray>
 #include <QColor>
 #include <QImage>
@@ -11,13 +13,13 @@
 namespace SkinFixture
 {
 
-// A 24-bit bitmap file of one colour, as a paint program would save it.
-QByteArray bitmapBytes(int width, int height, const QColor &colour);
+using TestFiles::bitmapBytes;
+using TestFiles::writeBitmap;
+using TestFiles::writeFile;
+
 // A bitmap file header and info header that claim a picture of the given size, and no pixels.
 QByteArray bitmapHeaderOnly(int width, int height);
 
-bool writeFile(const QString &path, const QByteArray &bytes);
-bool writeBitmap(const QString &path, int width, int height, const QColor &colour);
 // A full skin: background, left and right paddle in three colours.
 bool writeSkin(const QString &folder);
 

@@ -1,3 +1,4 @@
+#include "test_files.h"
 #include "toolkit/sound_playback.h"
 #include "wave_fixture.h"
 
@@ -75,13 +76,13 @@ void SoundPlaybackTest::initTestCase()
     QVERIFY(QDir::setCurrent(m_folder.path()));
     QVERIFY(writeTone("tone.wav", 0.3));
     QVERIFY(writeTone("blip.wav", 0.05));
-    QVERIFY(writeBytes("empty.wav", {}));
-    QVERIFY(writeBytes("truncated.wav", truncatedWave("tone.wav")));
+    QVERIFY(TestFiles::writeFile("empty.wav", {}));
+    QVERIFY(TestFiles::writeFile("truncated.wav", truncatedWave("tone.wav")));
     QByteArray noise(4096, '\0');
     QRandomGenerator generator(5);
     generator.fillRange(reinterpret_cast<quint32 *>(noise.data()), noise.size() / 4);
-    QVERIFY(writeBytes("noise.wav", noise));
-    QVERIFY(writeBytes("text.wav", "This is a text file, not a sound.\n"));
+    QVERIFY(TestFiles::writeFile("noise.wav", noise));
+    QVERIFY(TestFiles::writeFile("text.wav", "This is a text file, not a sound.\n"));
     // As in the game, where nothing else handles them (the test library has its own handlers).
     for (const int signalNumber : {SIGTERM, SIGINT})
         std::signal(signalNumber, SIG_DFL);

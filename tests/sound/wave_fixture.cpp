@@ -2,8 +2,6 @@
 
 #include "tools/wave_file.h"
 
-#include <QFile>
-
 #include <cmath>
 #include <numbers>
 
@@ -18,10 +16,4 @@ bool writeTone(const QString &path, double seconds, double pitch)
             static_cast<int16_t>(std::lround(12000 * std::sin(2 * std::numbers::pi * pitch * t)));
     }
     return writeWaveFile(path.toStdString(), sound);
-}
-
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
