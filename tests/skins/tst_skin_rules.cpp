@@ -44,6 +44,16 @@ bool make(const QString &path, Entry entry)
 
 using Entries = QList<QPair<QString, Entry>>;
 
+// Fills the folder with the entries and makes it the current directory.
+bool makeAndEnter(const QTemporaryDir &folder, const Entries &entries)
+{
+    for (const auto &[name, entry] : entries) {
+        if (!make(folder.filePath(name), entry))
+            return false;
+    }
+    return QDir::setCurrent(folder.path());
+}
+
 } // namespace
 
 class SkinRulesTest : public QObject
@@ -118,9 +128,7 @@ void SkinRulesTest::containsSkinFile()
     QFETCH(bool, contains);
     const CurrentDirectoryGuard back;
     QTemporaryDir folder;
-    for (const auto &[name, entry] : entries)
-        QVERIFY(make(folder.filePath(name), entry));
-    QVERIFY(QDir::setCurrent(folder.path()));
+    QVERIFY(makeAndEnter(folder, entries));
 
     QCOMPARE(ContainsSkinFile(), contains);
 }
@@ -171,9 +179,7 @@ void SkinRulesTest::failedFolderChange()
     QFETCH(QString, text);
     const CurrentDirectoryGuard back;
     QTemporaryDir folder;
-    for (const auto &[name, entry] : entries)
-        QVERIFY(make(folder.filePath(name), entry));
-    QVERIFY(QDir::setCurrent(folder.path()));
+    QVERIFY(makeAndEnter(folder, entries));
     const std::string before = CurrentDirectory();
 
     try {
