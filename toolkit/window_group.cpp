@@ -1,0 +1,75 @@
+#include "toolkit/window_group.h"
+
+#include "toolkit/stacking_order.h"
+
+#include <QEvent>
+#include <QWindowStateChangeEvent>
+
+#include <utility>
+
+void WindowGroup::add(QWidget *window)
+{
+    m_windows.append(window);
+    if (window == mainWindow())
+        window->installEventFilter(this);
+}
+
+quint64 WindowGroup::requestFront(QWidget *window)
+{
+    m_front = window;
+    return ++m_requests;
+}
+
+bool WindowGroup::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == mainWindow() && event->type() == QEvent::WindowStateChange) {
+        const auto *change = static_cast<QWindowStateChangeEvent *>(event);
+        const bool wasMinimised = change->oldState().testFlag(Qt::WindowMinimized);
+        if (!wasMinimised && mainWindow()->isMinimized())
+            leaveWithMainWindow();
+        else if (wasMinimised && !mainWindow()->isMinimized())
+            comeBackWithMainWindow();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void WindowGroup::leaveWithMainWindow()
+{
+    QList<QWidget *> leaving{mainWindow()};
+    for (QWidget *window : std::as_const(m_windows)) {
+        // A window the user minimised by itself stays so.
+        if (window && window != mainWindow() && window->isVisible() && !window->isMinimized())
+            leaving.append(window);
+    }
+    sortByStacking(leaving);
+    m_stackedWhenLeaving.clear();
+    for (QWidget *window : std::as_const(leaving)) {
+        m_stackedWhenLeaving.append(window);
+        if (window != mainWindow())
+            window->hide();
+    }
+}
+
+void WindowGroup::comeBackWithMainWindow()
+{
+    const QList<QPointer<QWidget>> stacked = std::exchange(m_stackedWhenLeaving, {});
+    if (stacked.size() < 2)
+        return; // the main window went alone
+    for (const QPointer<QWidget> &window : stacked) {
+        if (!window || window == mainWindow() || window->isVisible())
+            continue;
+        // The focus stays with the window the user restored.
+        const bool withoutActivating = window->testAttribute(Qt::WA_ShowWithoutActivating);
+        window->setAttribute(Qt::WA_ShowWithoutActivating);
+        m_comingBack = window;
+        window->show();
+        m_comingBack = nullptr;
+        window->setAttribute(Qt::WA_ShowWithoutActivating, withoutActivating);
+    }
+    // A window manager stacks a window that does not take the focus where it likes (mutter
+    // and openbox just below the active one): the old order is set again from the bottom up.
+    for (const QPointer<QWidget> &window : stacked) {
+        if (window && window->isVisible())
+            window->raise();
+    }
+}
