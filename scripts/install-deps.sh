@@ -15,6 +15,9 @@ packages=(
   # end-to-end tests: a real X server, window managers (mutter and metacity want a session
   # bus), real input, screenshots, another program's window (xlogo)
   xvfb openbox mutter metacity icewm dbus-daemon xdotool wmctrl imagemagick x11-utils x11-apps
+  # the Wayland end-to-end tests: two compositors with Xwayland, Qt's Wayland platform (which
+  # the game also uses when a player asks for native Wayland), a private /tmp/.X11-unix
+  weston xwayland qt6-wayland util-linux
   # packaging
   dpkg-dev desktop-file-utils file
 )

@@ -23,14 +23,15 @@ class CentreOnScreen : public QObject
 public:
     using QObject::QObject;
 
-    bool eventFilter(QObject *watched, QEvent *event) override
+    // Some window managers (weston's for Xwayland) take a window's place only from where its
+    // native window was made, before its first showing: a box is placed once by the size it
+    // will have, before it is shown.
+    static void centre(QWidget *box, QSize size)
     {
-        auto *box = qobject_cast<QWidget *>(watched);
-        if (!box || !box->screen() ||
-            (event->type() != QEvent::Show && event->type() != QEvent::Resize))
-            return false;
+        if (!box->screen())
+            return;
         // A window not yet on the screen is placed by its inside; the frame goes around that.
-        QSize frame = box->size();
+        QSize frame = size;
         QPoint inside;
         if (const QWidget *main = Application ? Application->mainForm() : nullptr;
             main && main->isVisible()) {
@@ -39,6 +40,13 @@ public:
         }
         const QPoint centre = box->screen()->geometry().center();
         box->move(centre - QPoint(frame.width() / 2, frame.height() / 2) + inside);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *box = qobject_cast<QWidget *>(watched);
+        if (box && (event->type() == QEvent::Show || event->type() == QEvent::Resize))
+            centre(box, box->size());
         return false;
     }
 };
@@ -137,6 +145,7 @@ void TApplication::presentBox(BoxKind kind, const QString &text)
                     text, QMessageBox::Ok);
     box.setWindowModality(Qt::ApplicationModal);
     makeRoomForTitle(box);
+    CentreOnScreen::centre(&box, box.sizeHint());
     CentreOnScreen centring;
     box.installEventFilter(&centring);
     box.exec();

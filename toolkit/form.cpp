@@ -1,6 +1,7 @@
 #include "toolkit/form.h"
 
 #include "toolkit/application.h"
+#include "toolkit/front_method.h"
 #include "toolkit/guard.h"
 #include "toolkit/taskbar_entry.h"
 
@@ -53,7 +54,8 @@ void TForm::Show()
     WindowGroup *windows = programWindows();
     // Numbered before the showing: whatever the showing brings forward asks later.
     const quint64 request = windows ? windows->requestFront(this) : 0;
-    if (!isVisible()) {
+    const bool wasVisible = isVisible();
+    if (!wasVisible) {
         showWithFirstResizeAfterMapping();
         // The window manager stacks this window on top when it maps it, after whatever the
         // showing brought forward: that one goes in front again, once.
@@ -63,9 +65,29 @@ void TForm::Show()
     if (isMinimized())
         showNormal();
     if (!windows || windows->isLatestRequest(request)) {
-        raise();
-        activateWindow();
+        if (wasVisible) {
+            bringToFront();
+        } else { // just mapped, so on top already
+            raise();
+            activateWindow();
+        }
     }
+}
+
+void TForm::bringToFront()
+{
+    if (frontMethod() == FrontMethod::MapAnew) {
+        // A window not on the screen yet comes on top when it gets there.
+        if (!windowHandle() || !windowHandle()->isExposed())
+            return;
+        m_mappingAnew = true;
+        hide();
+        show();
+        m_mappingAnew = false;
+        return;
+    }
+    raise();
+    activateWindow();
 }
 
 // Qt sends a window its first resize event before it asks for the window to be mapped. The
@@ -96,10 +118,9 @@ bool TForm::eventFilter(QObject *watched, QEvent *event)
         const QPointer<QWidget> front = std::exchange(m_frontOnArrival, nullptr);
         const WindowGroup *windows = programWindows();
         // Unless it has gone, or another window was asked forward meanwhile.
-        if (front && front->isVisible() && windows && windows->front() == front) {
-            front->raise();
-            front->activateWindow();
-        }
+        if (auto *form = qobject_cast<TForm *>(front);
+            form && form->isVisible() && windows && windows->front() == form)
+            form->bringToFront();
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -161,8 +182,9 @@ void TForm::showEvent(QShowEvent *event)
         return;
     if (!Application || Application->mainForm() != this)
         keepOffTaskbar(this);
-    // Nor is one coming back with the main window.
-    if (const WindowGroup *windows = programWindows(); windows && windows->isComingBack(this))
+    // Nor is one coming back with the main window, or mapped anew to come to the front.
+    if (const WindowGroup *windows = programWindows();
+        m_mappingAnew || (windows && windows->isComingBack(this)))
         return;
     runHandler(OnShow, this);
 }

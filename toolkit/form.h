@@ -54,10 +54,15 @@ protected:
 private:
     void showWithFirstResizeAfterMapping();
     void bringForwardOnArrival(QWidget *window);
+    // Brings the window, already on the screen, in front of the others and gives it the focus,
+    // in the way the display server honours (see FrontMethod).
+    void bringToFront();
     void connectClick(QAbstractButton *button, std::function<void(QObject *)> handler);
 
     // The window to bring in front again once this one first reaches the screen.
     QPointer<QWidget> m_frontOnArrival;
+    // True while the window is taken off the screen and mapped again: no new showing.
+    bool m_mappingAnew = false;
 };
 
 template <class Form>

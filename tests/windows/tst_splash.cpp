@@ -6,6 +6,7 @@
 
 #include "forms/Unit1.h"
 #include "forms/Unit2.h"
+#include "toolkit/front_method.h"
 
 #include <QApplication>
 #include <QDir>
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QResizeEvent>
 #include <QTest>
+#include <QWindow>
 
 namespace
 {
@@ -50,6 +52,20 @@ void resizeMainWindow()
     QCoreApplication::sendEvent(Form1, &resize);
 }
 
+// A later run of the resize handler resolves the default skin's relative path against the skin
+// folder in use: a copy of the skin there lets that run complete.
+bool skinReachableFromSkinFolder()
+{
+    const QString nested = QDir::currentPath() + QStringLiteral("/Skins/Standard");
+    if (!QDir().mkpath(nested))
+        return false;
+    for (const char *name : {"tlo.bmp", "pale1.bmp", "pale2.bmp"}) {
+        if (!QFile::copy(QString::fromLatin1(name), nested + "/" + name))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 class SplashTest : public QObject
@@ -64,6 +80,8 @@ private slots:
     void runWhileVisibleOnlyBringsItToTheFront();
     void mainWindowShownAgainKeepsTheFront_data();
     void mainWindowShownAgainKeepsTheFront();
+    void mappedAnewWhereRaisingIsIgnored_data();
+    void mappedAnewWhereRaisingIsIgnored();
 };
 
 void SplashTest::description()
@@ -123,10 +141,7 @@ void SplashTest::okHidesItUntilACompletedResizeHandlerRun()
     QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(Form1));
 
     // The default skin folder holds its own Skins/Standard: the next run completes.
-    const QString nested = QDir::currentPath() + QStringLiteral("/Skins/Standard");
-    QVERIFY(QDir().mkpath(nested));
-    for (const char *name : {"tlo.bmp", "pale1.bmp", "pale2.bmp"})
-        QVERIFY(QFile::copy(QString::fromLatin1(name), nested + "/" + name));
+    QVERIFY(skinReachableFromSkinFolder());
     resizeMainWindow();
     QCOMPARE(fixture.errorTexts(), QStringList());
     QVERIFY(Form2->isVisible());
@@ -153,10 +168,7 @@ void SplashTest::runWhileVisibleOnlyBringsItToTheFront()
     QVERIFY(fixture.isReady());
     fixture.createWindows();
     QVERIFY(showMainWindow(fixture));
-    const QString nested = QDir::currentPath() + QStringLiteral("/Skins/Standard");
-    QVERIFY(QDir().mkpath(nested));
-    for (const char *name : {"tlo.bmp", "pale1.bmp", "pale2.bmp"})
-        QVERIFY(QFile::copy(QString::fromLatin1(name), nested + "/" + name));
+    QVERIFY(skinReachableFromSkinFolder());
 
     // The user activates the main window; the splash stays visible behind it.
     Form1->activateWindow();
@@ -206,6 +218,51 @@ void SplashTest::mainWindowShownAgainKeepsTheFront()
     QTest::qWait(100);
     QCOMPARE(QApplication::activeWindow(), static_cast<QWidget *>(Form1));
     QVERIFY(Form2->isVisible());
+}
+
+void SplashTest::mappedAnewWhereRaisingIsIgnored_data()
+{
+    QTest::addColumn<bool>("atStartUp");
+    QTest::newRow("at start-up") << true;
+    QTest::newRow("after a completed run of the resize handler") << false;
+}
+
+// Where the compositor ignores requests to raise a window, the splash comes in front by being
+// mapped again after the main window has reached the screen, at start-up and after every
+// completed run of the resize handler.
+void SplashTest::mappedAnewWhereRaisingIsIgnored()
+{
+    QFETCH(bool, atStartUp);
+    const FrontMethodChoice choice(FrontMethod::MapAnew);
+    WindowSetFixture fixture;
+    QVERIFY(fixture.isReady());
+    fixture.createWindows();
+
+    // Whether the splash was last mapped while the main window was on the screen.
+    struct SplashMappings : QObject {
+        bool afterMainWindow = false;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::Show)
+                afterMainWindow = Form1->windowHandle()->isExposed();
+            return false;
+        }
+    } mappings;
+    Form2->installEventFilter(&mappings);
+
+    QVERIFY(showMainWindow(fixture));
+    QVERIFY(mappings.afterMainWindow);
+    if (!atStartUp) {
+        QVERIFY(skinReachableFromSkinFolder());
+        Form1->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(Form1));
+        mappings.afterMainWindow = false;
+        resizeMainWindow();
+        QCOMPARE(fixture.errorTexts(), QStringList());
+        QVERIFY(mappings.afterMainWindow);
+    }
+    QVERIFY(Form2->isVisible());
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(Form2));
 }
 
 QTEST_MAIN(SplashTest)

@@ -10,9 +10,12 @@
 #include "forms/Unit4.h"
 #include "resources/program_resources.h"
 #include "toolkit/form.h"
+#include "toolkit/front_method.h"
 
 #include <QApplication>
 #include <QTest>
+
+Q_DECLARE_METATYPE(FrontMethod)
 
 namespace
 {
@@ -35,6 +38,8 @@ private slots:
     void everyWindowShowsTheProgramIcon();
     void minimisingTheMainWindowTakesTheOthersAlong();
     void comingBackIsNoNewShowing();
+    void bringingForwardIsNoNewShowing_data();
+    void bringingForwardIsNoNewShowing();
     void aWindowAlreadyMinimisedStaysSo();
     void clientSizeAndPlace_data();
     void clientSizeAndPlace();
@@ -92,6 +97,36 @@ void WindowSetTest::comingBackIsNoNewShowing()
     Form1->setWindowState(Qt::WindowNoState);
     QVERIFY(Form4->isVisible());
     // The settings window's show handler did not run again.
+    QCOMPARE(Form4->SavedDirectory, opened);
+}
+
+void WindowSetTest::bringingForwardIsNoNewShowing_data()
+{
+    QTest::addColumn<FrontMethod>("method");
+    QTest::newRow("raised (X11)") << FrontMethod::Raise;
+    QTest::newRow("mapped anew (Wayland)") << FrontMethod::MapAnew;
+}
+
+// "Settings" on a settings window already open only brings it to the front: its show handler
+// does not run again, however the display server is made to put it there.
+void WindowSetTest::bringingForwardIsNoNewShowing()
+{
+    QFETCH(FrontMethod, method);
+    const FrontMethodChoice choice(method);
+    WindowSetFixture fixture;
+    QVERIFY(fixture.isReady());
+    fixture.createWindows();
+    QVERIFY(showMainWindow(fixture));
+    QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+    const std::string opened = Form4->SavedDirectory;
+    QVERIFY(!opened.empty());
+    Form4->DirectoryListBox1->setDirectory("..");
+
+    Form1->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(Form1));
+    QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+    QVERIFY(Form4->isVisible());
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(Form4));
     QCOMPARE(Form4->SavedDirectory, opened);
 }
 
