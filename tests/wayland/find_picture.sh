@@ -17,7 +17,8 @@ picture_origin() {
     { read -r top; read -r bottom; } < <(hex_rows "$strip")
   rm -f "$strip"
   [ -n "$bottom" ] || return 1
-  hex_rows "$1" | awk -v top="$top" -v bottom="$bottom" -v px="$3" -v py="$4" '
+  # awk stops reading at the first hit: the rows left unread are no failure.
+  { hex_rows "$1" || true; } | awk -v top="$top" -v bottom="$bottom" -v px="$3" -v py="$4" '
     # A hit must start on a whole pixel and continue with the strip'\''s second row below it.
     wanted != "" && substr($0, wanted, length(bottom)) == bottom {
       print (wanted - 1) / 6 - px, NR - 2 - py; found = 1; exit

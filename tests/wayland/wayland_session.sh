@@ -89,8 +89,12 @@ start_weston() {
   compositor_log=$wayland_session_folder/weston.log
   start_x_session || return 1
   outer_display=$DISPLAY
-  weston --backend=x11-backend.so --fullscreen --width=1280 --height=1024 --xwayland --idle-time=0 \
-    --socket="$WAYLAND_DISPLAY" >"$compositor_log" 2>&1 &
+  # No panel: nothing on the screen but the game, and no launcher a stray click could start.
+  printf '[core]\nidle-time=0\n[shell]\npanel-position=none\nlocking=false\n' \
+    >"$wayland_session_folder/weston.ini"
+  weston --backend=x11-backend.so --fullscreen --width=1280 --height=1024 --xwayland \
+    --config="$wayland_session_folder/weston.ini" --socket="$WAYLAND_DISPLAY" \
+    >"$compositor_log" 2>&1 &
   compositor_pid=$!
   local display
   display=$(xwayland_display_in_log 's/.*xserver listening on display \(:[0-9]*\).*/\1/p') || {
