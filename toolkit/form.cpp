@@ -1,19 +1,19 @@
 #include "toolkit/form.h"
 
 #include "toolkit/application.h"
+#include "toolkit/arrival.h"
 #include "toolkit/guard.h"
 #include "toolkit/taskbar_entry.h"
 
 #include <QAbstractButton>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QPointer>
 #include <QResizeEvent>
 #include <QShowEvent>
 #include <QVariant>
-#include <QWindow>
 
 #include <cmath>
-#include <utility>
 
 namespace
 {
@@ -58,7 +58,14 @@ void TForm::Show()
         // The window manager stacks this window on top when it maps it, after whatever the
         // showing brought forward: that one goes in front again, once.
         if (windows && !windows->isLatestRequest(request))
-            bringForwardOnArrival(windows->front());
+            onArrival(this, [front = QPointer<QWidget>(windows->front())] {
+                const WindowGroup *windows = programWindows();
+                // Unless it has gone, or another window was asked forward meanwhile.
+                if (front && front->isVisible() && windows && windows->front() == front) {
+                    front->raise();
+                    front->activateWindow();
+                }
+            });
     }
     if (isMinimized())
         showNormal();
@@ -80,28 +87,6 @@ void TForm::showWithFirstResizeAfterMapping()
         QResizeEvent resize(size(), QSize(-1, -1));
         QCoreApplication::sendEvent(this, &resize);
     }
-}
-
-void TForm::bringForwardOnArrival(QWidget *window)
-{
-    m_frontOnArrival = window;
-    windowHandle()->installEventFilter(this);
-}
-
-bool TForm::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == windowHandle() && event->type() == QEvent::Expose &&
-        windowHandle()->isExposed()) {
-        windowHandle()->removeEventFilter(this);
-        const QPointer<QWidget> front = std::exchange(m_frontOnArrival, nullptr);
-        const WindowGroup *windows = programWindows();
-        // Unless it has gone, or another window was asked forward meanwhile.
-        if (front && front->isVisible() && windows && windows->front() == front) {
-            front->raise();
-            front->activateWindow();
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void TForm::Hide()

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -49,15 +48,10 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void showWithFirstResizeAfterMapping();
-    void bringForwardOnArrival(QWidget *window);
     void connectClick(QAbstractButton *button, std::function<void(QObject *)> handler);
-
-    // The window to bring in front again once this one first reaches the screen.
-    QPointer<QWidget> m_frontOnArrival;
 };
 
 template <class Form>

@@ -1,8 +1,11 @@
 #include "toolkit/window_group.h"
 
+#include "toolkit/arrival.h"
 #include "toolkit/stacking_order.h"
 
 #include <QEvent>
+#include <QVariant>
+#include <QWindow>
 #include <QWindowStateChangeEvent>
 
 #include <utility>
@@ -55,20 +58,33 @@ void WindowGroup::comeBackWithMainWindow()
     const QList<QPointer<QWidget>> stacked = std::exchange(m_stackedWhenLeaving, {});
     if (stacked.size() < 2)
         return; // the main window went alone
+    m_stackedComingBack = stacked;
+    m_stillArriving = 0;
     for (const QPointer<QWidget> &window : stacked) {
         if (!window || window == mainWindow() || window->isVisible())
             continue;
-        // The focus stays with the window the user restored.
-        const bool withoutActivating = window->testAttribute(Qt::WA_ShowWithoutActivating);
-        window->setAttribute(Qt::WA_ShowWithoutActivating);
+        // The focus stays with the window the user restored. Qt reads this from the native
+        // window once that exists, not from the widget's attribute.
+        QWindow *native = window->windowHandle();
+        native->setProperty("_q_showWithoutActivating", true);
         m_comingBack = window;
         window->show();
         m_comingBack = nullptr;
-        window->setAttribute(Qt::WA_ShowWithoutActivating, withoutActivating);
+        native->setProperty("_q_showWithoutActivating", QVariant());
+        ++m_stillArriving;
+        onArrival(window, [this] {
+            if (--m_stillArriving == 0)
+                restack();
+        });
     }
-    // A window manager stacks a window that does not take the focus where it likes (mutter
-    // and openbox just below the active one): the old order is set again from the bottom up.
-    for (const QPointer<QWidget> &window : stacked) {
+}
+
+// A window manager stacks a window that does not take the focus where it likes (mutter and
+// openbox just below the active one), once it shows it: after that, the old order is set
+// again from the bottom up.
+void WindowGroup::restack()
+{
+    for (const QPointer<QWidget> &window : std::exchange(m_stackedComingBack, {})) {
         if (window && window->isVisible())
             window->raise();
     }

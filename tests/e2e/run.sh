@@ -342,11 +342,13 @@ box_title_in_full() {
     contains_picture "$shots/box-title.png" "$shots/title-words.png"
 }
 
+xlogo_found() { found=$(xdotool search --onlyvisible --class '^xlogo$' 2>/dev/null | head -n 1) && [ -n "$found" ]; }
+
 title_bar_of_xlogo() { # title_bar_of_xlogo TITLE FILE: its title bar while it is active
   xlogo -title "$1" -geometry 400x60+800+900 >/dev/null 2>&1 &
   other_program_pid=$!
   local other
-  other=$(wait_for_window "^$1\$" 10) && activate "$other" && sleep 0.5 &&
+  other=$(wait_until -t 10 xlogo_found && echo "$found") && activate "$other" && sleep 0.5 &&
     shoot "$2.screen.png" && title_bar_picture "$other" "$2.screen.png" "$2"
   local made=$?
   kill "$other_program_pid" && wait "$other_program_pid" 2>/dev/null
