@@ -54,6 +54,15 @@ private:
     void connectClick(QAbstractButton *button, std::function<void(QObject *)> handler);
 };
 
+// Creates a window into its global reference, which is set before the window's creation
+// handler runs (an error there is shown and creation goes on), and shows it if its
+// description asks for that.
+template <class Form> void CreateForm(Form *&reference)
+{
+    reference = new Form();
+    reference->create();
+}
+
 template <class Form>
 void TForm::bindClick(QAbstractButton *button, void (Form::*handler)(QObject *))
 {
