@@ -4,8 +4,6 @@
 #include "toolkit/stacking_order.h"
 
 #include <QEvent>
-#include <QVariant>
-#include <QWindow>
 #include <QWindowStateChangeEvent>
 
 #include <utility>
@@ -63,14 +61,9 @@ void WindowGroup::comeBackWithMainWindow()
     for (const QPointer<QWidget> &window : stacked) {
         if (!window || window == mainWindow() || window->isVisible())
             continue;
-        // The focus stays with the window the user restored. Qt reads this from the native
-        // window once that exists, not from the widget's attribute.
-        QWindow *native = window->windowHandle();
-        native->setProperty("_q_showWithoutActivating", true);
         m_comingBack = window;
         window->show();
         m_comingBack = nullptr;
-        native->setProperty("_q_showWithoutActivating", QVariant());
         ++m_stillArriving;
         onArrival(window, [this] {
             if (--m_stillArriving == 0)
@@ -79,11 +72,13 @@ void WindowGroup::comeBackWithMainWindow()
     }
 }
 
-// A window manager stacks a window that does not take the focus where it likes (mutter and
-// openbox just below the active one), once it shows it: after that, the old order is set
-// again from the bottom up.
+// Once all are on the screen, the focus goes back to the main window, which the user
+// restored (the window manager gave it to the last one shown, and bringing a window forward
+// without the focus has it flagged as demanding attention), and the old order is set again
+// from the bottom up.
 void WindowGroup::restack()
 {
+    mainWindow()->activateWindow();
     for (const QPointer<QWidget> &window : std::exchange(m_stackedComingBack, {})) {
         if (window && window->isVisible())
             window->raise();
