@@ -113,6 +113,24 @@ check "lintian reports no error and no warning" lintian_is_clean
 no_overrides() { ! dpkg-deb -c "$package" | grep -F usr/share/lintian/overrides; }
 check "no lintian overrides" no_overrides
 
+# One release, one version and one date, wherever they are written.
+release_agrees_everywhere() {
+  local changelog=$repository/packaging/changelog version changelog_date metainfo_release
+  local manual_header
+  version=$(dpkg-deb -f "$package" Version)
+  changelog_date=$(date -u -d "$(dpkg-parsechangelog -l "$changelog" -S Date)" +%Y-%m-%d)
+  [ "$(dpkg-parsechangelog -l "$changelog" -S Version)" = "$version" ] ||
+    { echo "the changelog's last entry is not $version"; return 1; }
+  metainfo_release=$(grep -o '<release [^>]*>' "$repository/packaging/$id.metainfo.xml" | head -n 1)
+  [ "$metainfo_release" = "<release version=\"$version\" date=\"$changelog_date\">" ] ||
+    { echo "the AppStream release is $metainfo_release, the changelog's $version of $changelog_date"; return 1; }
+  manual_header=$(grep '^\.TH ' "$repository/packaging/Kelvane.6")
+  [ "$manual_header" = ".TH KELVANE 6 \"$changelog_date\" \"Kelvane $version\" \"Games\"" ] ||
+    { echo "the manual page's header is $manual_header"; return 1; }
+}
+check "package, changelog, AppStream release and manual page agree on version and date" \
+  release_agrees_everywhere
+
 root=$work/root
 dpkg-deb -x "$package" "$root" || {
   fail "package unpacked" "dpkg-deb -x failed"
@@ -229,7 +247,10 @@ check "cmake --install with another prefix puts the game in <prefix>/games" inst
 # --- Installed on this machine -------------------------------------------------------------
 package_files=$(dpkg-deb -c "$package" | awk '$1 !~ /^d/ {print substr($6, 2)}')
 
-exec 9>/var/lock/kelvane-package-test.lock || { fail "lock taken" "cannot open the lock"; finish; }
+# Any user may take the lock, whoever made its file first.
+lock=/var/lock/kelvane-package-test.lock
+[ -e "$lock" ] || (umask 000 && : >>"$lock")
+exec 9<"$lock" || { fail "lock taken" "cannot open $lock"; finish; }
 if ! flock -w 900 9; then
   fail "lock taken" "another run of this test held the lock for 15 minutes"
   finish
