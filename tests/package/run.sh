@@ -359,7 +359,9 @@ nothing_left_in_usr() {
   for file in $package_files; do
     [ -e "$file" ] && left+=("$file")
   done
-  while IFS= read -r file; do left+=("$file"); done < <(find /usr -iname '*kelvane*' 2>/dev/null)
+  # /usr/local is the default prefix of `cmake --install`, not the package's.
+  while IFS= read -r file; do left+=("$file"); done < <(find /usr -path /usr/local -prune -o \
+    -iname '*kelvane*' -print 2>/dev/null)
   ((${#left[@]} == 0)) || { printf '%s\n' "${left[@]}" | sort -u | head -n 10; return 1; }
 }
 check "nothing of the package is left in /usr" nothing_left_in_usr
