@@ -15,8 +15,8 @@ packages=(
   # end-to-end tests: a real X server, window managers (mutter and metacity want a session
   # bus), real input, screenshots, another program's window (xlogo)
   xvfb openbox mutter metacity icewm dbus-daemon xdotool wmctrl imagemagick x11-utils x11-apps
-  # packaging
-  dpkg-dev desktop-file-utils file
+  # packaging, and checking the package as a distribution would
+  dpkg-dev desktop-file-utils file lintian appstream appstream-compose man-db
 )
 
 missing=()
