@@ -18,8 +18,8 @@ packages=(
   # the Wayland end-to-end tests: two compositors with Xwayland, Qt's Wayland platform (which
   # the game also uses when a player asks for native Wayland), a private /tmp/.X11-unix
   weston xwayland qt6-wayland util-linux
-  # packaging
-  dpkg-dev desktop-file-utils file
+  # packaging, and checking the package as a distribution would
+  dpkg-dev desktop-file-utils file lintian appstream appstream-compose man-db
 )
 
 missing=()

@@ -35,14 +35,6 @@ public:
     // The end of a window's creation.
     void formCreated(QWidget *form);
 
-    // Creates a window into its global reference, runs its creation handler (an error there
-    // is shown and creation goes on) and shows it if its description asks for that.
-    template <class Form> void createForm(Form *&reference)
-    {
-        reference = new Form();
-        reference->create();
-    }
-
     // Runs the event loop; its first act is eventLoopStarted, on which the main window shows
     // itself. Returns once the quit request has been taken.
     int run();

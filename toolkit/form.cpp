@@ -1,6 +1,7 @@
 #include "toolkit/form.h"
 
 #include "toolkit/application.h"
+#include "toolkit/arrival.h"
 #include "toolkit/front_method.h"
 #include "toolkit/guard.h"
 #include "toolkit/taskbar_entry.h"
@@ -8,13 +9,13 @@
 #include <QAbstractButton>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QPointer>
 #include <QResizeEvent>
 #include <QShowEvent>
 #include <QVariant>
 #include <QWindow>
 
 #include <cmath>
-#include <utility>
 
 namespace
 {
@@ -60,7 +61,13 @@ void TForm::Show()
         // The window manager stacks this window on top when it maps it, after whatever the
         // showing brought forward: that one goes in front again, once.
         if (windows && !windows->isLatestRequest(request))
-            bringForwardOnArrival(windows->front());
+            onArrival(this, [front = QPointer<QWidget>(windows->front())] {
+                const WindowGroup *windows = programWindows();
+                // Unless it has gone, or another window was asked forward meanwhile.
+                if (auto *form = qobject_cast<TForm *>(front);
+                    form && form->isVisible() && windows && windows->front() == form)
+                    form->bringToFront();
+            });
     }
     if (isMinimized())
         showNormal();
@@ -102,27 +109,6 @@ void TForm::showWithFirstResizeAfterMapping()
         QResizeEvent resize(size(), QSize(-1, -1));
         QCoreApplication::sendEvent(this, &resize);
     }
-}
-
-void TForm::bringForwardOnArrival(QWidget *window)
-{
-    m_frontOnArrival = window;
-    windowHandle()->installEventFilter(this);
-}
-
-bool TForm::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == windowHandle() && event->type() == QEvent::Expose &&
-        windowHandle()->isExposed()) {
-        windowHandle()->removeEventFilter(this);
-        const QPointer<QWidget> front = std::exchange(m_frontOnArrival, nullptr);
-        const WindowGroup *windows = programWindows();
-        // Unless it has gone, or another window was asked forward meanwhile.
-        if (auto *form = qobject_cast<TForm *>(front);
-            form && form->isVisible() && windows && windows->front() == form)
-            form->bringToFront();
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void TForm::Hide()

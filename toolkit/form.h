@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -49,21 +48,26 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void showWithFirstResizeAfterMapping();
-    void bringForwardOnArrival(QWidget *window);
     // Brings the window, already on the screen, in front of the others and gives it the focus,
     // in the way the display server honours (see FrontMethod).
     void bringToFront();
     void connectClick(QAbstractButton *button, std::function<void(QObject *)> handler);
 
-    // The window to bring in front again once this one first reaches the screen.
-    QPointer<QWidget> m_frontOnArrival;
     // True while the window is taken off the screen and mapped again: no new showing.
     bool m_mappingAnew = false;
 };
+
+// Creates a window into its global reference, which is set before the window's creation
+// handler runs (an error there is shown and creation goes on), and shows it if its
+// description asks for that.
+template <class Form> void CreateForm(Form *&reference)
+{
+    reference = new Form();
+    reference->create();
+}
 
 template <class Form>
 void TForm::bindClick(QAbstractButton *button, void (Form::*handler)(QObject *))

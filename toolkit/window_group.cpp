@@ -1,5 +1,6 @@
 #include "toolkit/window_group.h"
 
+#include "toolkit/arrival.h"
 #include "toolkit/stacking_order.h"
 
 #include <QEvent>
@@ -55,20 +56,30 @@ void WindowGroup::comeBackWithMainWindow()
     const QList<QPointer<QWidget>> stacked = std::exchange(m_stackedWhenLeaving, {});
     if (stacked.size() < 2)
         return; // the main window went alone
+    m_stackedComingBack = stacked;
+    m_stillArriving = 0;
     for (const QPointer<QWidget> &window : stacked) {
         if (!window || window == mainWindow() || window->isVisible())
             continue;
-        // The focus stays with the window the user restored.
-        const bool withoutActivating = window->testAttribute(Qt::WA_ShowWithoutActivating);
-        window->setAttribute(Qt::WA_ShowWithoutActivating);
         m_comingBack = window;
         window->show();
         m_comingBack = nullptr;
-        window->setAttribute(Qt::WA_ShowWithoutActivating, withoutActivating);
+        ++m_stillArriving;
+        onArrival(window, [this] {
+            if (--m_stillArriving == 0)
+                restack();
+        });
     }
-    // A window manager stacks a window that does not take the focus where it likes (mutter
-    // and openbox just below the active one): the old order is set again from the bottom up.
-    for (const QPointer<QWidget> &window : stacked) {
+}
+
+// Once all are on the screen, the focus goes back to the main window, which the user
+// restored (the window manager gave it to the last one shown, and bringing a window forward
+// without the focus has it flagged as demanding attention), and the old order is set again
+// from the bottom up.
+void WindowGroup::restack()
+{
+    mainWindow()->activateWindow();
+    for (const QPointer<QWidget> &window : std::exchange(m_stackedComingBack, {})) {
         if (window && window->isVisible())
             window->raise();
     }

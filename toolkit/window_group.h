@@ -33,11 +33,15 @@ protected:
 private:
     void leaveWithMainWindow();
     void comeBackWithMainWindow();
+    void restack();
 
     QList<QPointer<QWidget>> m_windows;
     // The windows that left with the main window, the main window among them, bottom to top.
     QList<QPointer<QWidget>> m_stackedWhenLeaving;
     QPointer<QWidget> m_comingBack;
+    // Those that came back, to be stacked again once all of them are on the screen.
+    QList<QPointer<QWidget>> m_stackedComingBack;
+    int m_stillArriving = 0;
     quint64 m_requests = 0;
     QPointer<QWidget> m_front;
 };

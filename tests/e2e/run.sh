@@ -132,8 +132,12 @@ start_in_skin_folder() {
   top_after_z=""
   # The pictures before the match, taken while nothing moves.
   clock "$work/clock-before-start.png"
-  top_at_start=$(left_paddle_top "$work/paddle-at-start.png")
+  shoot_quickly "$work/paddle-at-start.xwd"
   click_in "$main" 733 52 # Start
+  # Z and then Q are held at once, before the ball can end the match (it may leave the field
+  # within two seconds); the screen is looked at afterwards.
+  hold_key_in "$main" z 0.3 && shoot_quickly "$work/paddle-after-z.xwd"
+  hold_key_in "$main" q 0.3 && shoot_quickly "$work/paddle-after-q.xwd"
   check "a held Z moves the left paddle down" z_moves_paddle_down
   check "a held Q moves the left paddle up" q_moves_paddle_up
   check "the clock counts during a match" clock_counts
@@ -217,7 +221,7 @@ back_with_main() {
 restore_brings_all_back() {
   [ -n "$help" ] && activate "$main" && wait_until -t 5 back_with_main || return 1
   sleep 1 # and they stay so
-  back_with_main && is_active "$main"
+  back_with_main && is_active "$main" && ! demands_attention "$splash" && ! demands_attention "$help"
 }
 
 help_in_place() {
@@ -276,7 +280,7 @@ difficulty_turns_yellow() {
 # The left paddle's top edge: the first red row of the column through its middle (x 48).
 left_paddle_top() { # left_paddle_top SCREENSHOT_FILE
   local row
-  shoot "$1" && crop_in "$main" "$1" 48 24 1 500 "$1.column.png" &&
+  crop_in "$main" "$1" 48 24 1 500 "$1.column.png" &&
     row=$(first_row_of red "$1.column.png") && echo $((24 + row))
 }
 
@@ -286,19 +290,18 @@ clock() { # clock FILE: the clock's minutes and seconds labels, 736,200 to 800,2
 
 
 z_moves_paddle_down() {
-  cp "$work"/paddle-at-start.png* "$shots/" 2>/dev/null
-  [ -n "$top_at_start" ] || return 1
-  hold_key_in "$main" z 0.3
-  top_after_z=$(left_paddle_top "$shots/paddle-after-z.png") || return 1
+  local top_at_start
+  cp "$work"/paddle-at-start.xwd "$work"/paddle-after-z.xwd "$shots/" 2>/dev/null
+  top_at_start=$(left_paddle_top "$shots/paddle-at-start.xwd") || return 1
+  top_after_z=$(left_paddle_top "$shots/paddle-after-z.xwd") || return 1
   echo "      left paddle top: $top_at_start, after Z $top_after_z"
   [ "$top_after_z" -gt $((top_at_start + 30)) ]
 }
 
 q_moves_paddle_up() {
   local top_after_q
-  [ -n "$top_after_z" ] || return 1
-  hold_key_in "$main" q 0.3
-  top_after_q=$(left_paddle_top "$shots/paddle-after-q.png") || return 1
+  [ -n "$top_after_z" ] && cp "$work"/paddle-after-q.xwd "$shots/" || return 1
+  top_after_q=$(left_paddle_top "$shots/paddle-after-q.xwd") || return 1
   echo "      left paddle top: after Q $top_after_q"
   [ "$top_after_q" -lt $((top_after_z - 30)) ]
 }
@@ -342,11 +345,13 @@ box_title_in_full() {
     contains_picture "$shots/box-title.png" "$shots/title-words.png"
 }
 
+xlogo_found() { found=$(xdotool search --onlyvisible --class '^xlogo$' 2>/dev/null | head -n 1) && [ -n "$found" ]; }
+
 title_bar_of_xlogo() { # title_bar_of_xlogo TITLE FILE: its title bar while it is active
   xlogo -title "$1" -geometry 400x60+800+900 >/dev/null 2>&1 &
   other_program_pid=$!
   local other
-  other=$(wait_for_window "^$1\$" 10) && activate "$other" && sleep 0.5 &&
+  other=$(wait_until -t 10 xlogo_found && echo "$found") && activate "$other" && sleep 0.5 &&
     shoot "$2.screen.png" && title_bar_picture "$other" "$2.screen.png" "$2"
   local made=$?
   kill "$other_program_pid" && wait "$other_program_pid" 2>/dev/null

@@ -101,6 +101,10 @@ stacked_in_order() {
   done
 }
 
+# demands_attention WINDOW: flagged by the window manager, as a window brought forward without
+# the focus is by some
+demands_attention() { xprop -id "$1" _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_DEMANDS_ATTENTION; }
+
 # iconic WINDOW: minimised, as the window manager marks it
 iconic() { xprop -id "$1" WM_STATE 2>/dev/null | grep -q 'window state: Iconic'; }
 
@@ -141,7 +145,7 @@ press_key_in() { # press_key_in WINDOW KEY
 # hold_key_in WINDOW KEY SECONDS: a real press, held, then a real release (XTEST events, as a
 # keyboard sends them), with the window in front and focused.
 hold_key_in() {
-  activate "$1" || return 1
+  is_active "$1" || activate "$1" || return 1
   xdotool keydown "$2"
   sleep "$3"
   xdotool keyup "$2"
@@ -153,6 +157,8 @@ request_close() { wmctrl -i -c "$1"; }
 # --- Screenshots and pixels ---------------------------------------------------------------
 
 shoot() { import -window root "$1" 2>/dev/null; } # shoot FILE: the whole screen
+# shoot_quickly FILE.xwd: the same, as the X server's own dump, for moments that count
+shoot_quickly() { xwd -root -silent -out "$1"; }
 
 # crop_in WINDOW SCREENSHOT X Y WIDTH HEIGHT FILE: a part of the window from a screenshot
 crop_in() {
