@@ -181,10 +181,11 @@ game_over_centred() { [ -n "$game_over" ] && centred_on_screen "$game_over"; }
 # size from the frame's corner. Weston does not always keep to the place asked for (about one
 # run in four it puts the box at 38,59 whatever the game asks), so there the place is only told.
 weston_frame_corner_centred() {
-  local x y width height
+  local x y width height screen_width screen_height
   read -r x y < <(client_origin "$1")
   read -r width height < <(client_size "$1")
-  local dx=$((2 * (x - 6) + width - 1280)) dy=$((2 * (y - 27) + height - 1024))
+  read -r screen_width screen_height < <(xdpyinfo | awk '/dimensions:/ {split($2, d, "x"); print d[1], d[2]}')
+  local dx=$((2 * (x - 6) + width - screen_width)) dy=$((2 * (y - 27) + height - screen_height))
   ((dx >= -4 && dx <= 4 && dy >= -4 && dy <= 4))
 }
 tell_box_place() {
@@ -254,8 +255,13 @@ native_splash_ok_hides_it() {
 }
 
 field_on_screen() { # the main window's field: the background picture at its own size
-  shoot_screen "$shots/screen.png" &&
-    field=$(picture_origin "$shots/screen.png" "$root/Skins/Standard/tlo.bmp" 300 100)
+  shoot_screen "$shots/screen.png" || return 1
+  local strip
+  for strip in "300 100" "300 420" "560 250"; do # one of them is clear of the splash
+    # shellcheck disable=SC2086 # the strip is two numbers
+    field=$(picture_origin "$shots/screen.png" "$root/Skins/Standard/tlo.bmp" $strip) && return 0
+  done
+  return 1
 }
 native_field_found() { wait_until -t 10 field_on_screen && echo "      field at $field"; }
 
@@ -298,7 +304,20 @@ native_match_ends_and_return_closes_box() {
 
 native_exit_ends_with_zero() { native_click 732 124 && game_ended_with_zero; }
 
+# Without an X server the game falls back to native Wayland by itself.
+falls_back_to_native() {
+  (cd "$root" && unset DISPLAY && exec "$game" >>"$work/game.log" 2>&1) &
+  local pid=$!
+  wait_until -t 20 eval 'shoot_screen "$shots/screen.png" && splash_on_screen "$shots/screen.png" >/dev/null'
+  local seen=$?
+  kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+  wait_until -t 10 eval 'shoot_screen "$shots/after.png" && ! splash_on_screen "$shots/after.png" >/dev/null'
+  return $seen
+}
+
 run_natively() {
+  check "natively: without an X server the game comes up on Wayland by itself" falls_back_to_native
+
   start_game wayland
   check "natively: the splash is seen in front of the main window" native_splash_in_front
   keep_start_screen native

@@ -2,8 +2,9 @@
 # A private Wayland compositor with Xwayland, for the Wayland end-to-end tests. Sourced after
 # tests/e2e/x_session.sh.
 #   start_wayland_session mutter: GNOME's compositor, headless, on a 1280 x 1024 virtual monitor.
-#   start_wayland_session weston: weston on its X11 backend, full-screen in an Xvfb (with
-#     openbox), so that the whole screen can be photographed and XTEST input reaches it.
+#   start_wayland_session weston: weston on its X11 backend in an Xvfb, so that the whole
+#     screen can be photographed and XTEST input reaches it. Its output, 1280 x 1000, leaves a
+#     strip of the Xvfb free below it: weston follows the pointer only once it has entered.
 # Afterwards WAYLAND_DISPLAY names the compositor, DISPLAY and XAUTHORITY its Xwayland server,
 # and outer_display the Xvfb around weston (empty for mutter).
 
@@ -87,12 +88,12 @@ start_mutter() {
 
 start_weston() {
   compositor_log=$wayland_session_folder/weston.log
-  start_x_session || return 1
+  start_x_server || return 1 # no window manager: weston's window stands at 0,0
   outer_display=$DISPLAY
   # No panel: nothing on the screen but the game, and no launcher a stray click could start.
   printf '[core]\nidle-time=0\n[shell]\npanel-position=none\nlocking=false\n' \
     >"$wayland_session_folder/weston.ini"
-  weston --backend=x11-backend.so --fullscreen --width=1280 --height=1024 --xwayland \
+  weston --backend=x11-backend.so --width=1280 --height=1000 --xwayland \
     --config="$wayland_session_folder/weston.ini" --socket="$WAYLAND_DISPLAY" \
     >"$compositor_log" 2>&1 &
   compositor_pid=$!
@@ -102,6 +103,8 @@ start_weston() {
     return 1
   }
   export DISPLAY=$display
+  # The pointer enters weston's window from the free strip below it.
+  DISPLAY=$outer_display xdotool mousemove 640 1012 sleep 0.2 mousemove 640 500 sleep 0.2
   return 0
 }
 
