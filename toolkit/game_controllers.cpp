@@ -114,9 +114,12 @@ void GameControllers::poll()
 {
     if (!m_isOpen)
         return;
-    SDL_GameControllerUpdate();
+    SDL_GameControllerUpdate(); // also finds the controllers connected and removed meanwhile
     dropRemoved();
-    takeUpConnected();
+    // Some kinds of controller are first read at the update after their opening, and one may
+    // come in already held.
+    if (takeUpConnected())
+        SDL_GameControllerUpdate();
     readHeldKeys();
 }
 
@@ -135,8 +138,9 @@ void GameControllers::dropRemoved()
     });
 }
 
-void GameControllers::takeUpConnected()
+bool GameControllers::takeUpConnected()
 {
+    bool tookUp = false;
     const int count = SDL_NumJoysticks();
     std::vector<int> present;
     present.reserve(static_cast<std::size_t>(std::max(count, 0)));
@@ -160,8 +164,10 @@ void GameControllers::takeUpConnected()
             std::find_if(m_connected.begin(), m_connected.end(),
                          [id](const Connected &other) { return other.instanceId > id; });
         m_connected.insert(place, {id, controller});
+        tookUp = true;
     }
     std::erase_if(m_notControllers, [&present](int id) { return !contains(present, id); });
+    return tookUp;
 }
 
 void GameControllers::readHeldKeys()

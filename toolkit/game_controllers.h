@@ -34,7 +34,7 @@ private:
     ~GameControllers();
 
     void dropRemoved();
-    void takeUpConnected();
+    bool takeUpConnected(); // whether it took any up
     void readHeldKeys();
 
     struct Connected {
