@@ -147,6 +147,7 @@ private slots:
     void remainingOnesTakeTheirPlacesAgain();
     void onlyWhileTheGameIsActive();
     void mappingFromTheEnvironment();
+    void noEventsPileUp();
 
 private:
     void tick() { Form1->Przesun(Form1->Timer1); }
@@ -335,6 +336,22 @@ void GameControllersTest::mappingFromTheEnvironment()
     odd.hold("up");
     tick();
     QCOMPARE(paddleTops(), QPoint(48, 424));
+}
+
+void GameControllersTest::noEventsPileUp()
+{
+    // Nobody reads SDL's event queue in this program: what controllers do must not fill it.
+    VirtualController &first = m_controllers.emplace_back();
+    for (const char *holds : {"up", "down", "stick=32767", "stick=-32768"}) {
+        first.letGo();
+        first.hold(holds);
+        tick();
+    }
+    first.unplug();
+    tick();
+    QCOMPARE(
+        SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_JOYAXISMOTION, SDL_CONTROLLERSENSORUPDATE),
+        0);
 }
 
 QTEST_MAIN(GameControllersTest)
