@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <array>
 #ifdef KELVANE_BENCH_CONTROLLER
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #endif
 
 using kelvane::PaddleKey;
@@ -65,6 +67,39 @@ void attachBenchController()
     description.name = "Benchmark controller";
     SDL_JoystickAttachVirtualEx(&description);
 }
+
+// They also add up the CPU time the polls take, and write it to stdout (stderr carries the tick
+// trace) every 64 polls with the number of controllers connected: "polls N cpu_ns T
+// controllers C", so that the benchmark sees the polls' own share beside the whole game's.
+class PollCost
+{
+public:
+    explicit PollCost(const GameControllers &controllers) : m_controllers(controllers)
+    {
+        m_start = threadCpuNs();
+    }
+    ~PollCost()
+    {
+        static long long polls = 0;
+        static long long spentNs = 0;
+        spentNs += threadCpuNs() - m_start;
+        if (++polls % 64 == 0) {
+            std::printf("polls %lld cpu_ns %lld controllers %d\n", polls, spentNs,
+                        m_controllers.connectedCount());
+            std::fflush(stdout);
+        }
+    }
+
+private:
+    static long long threadCpuNs()
+    {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return now.tv_sec * 1000000000LL + now.tv_nsec;
+    }
+    const GameControllers &m_controllers;
+    long long m_start;
+};
 #endif
 
 } // namespace
@@ -112,6 +147,9 @@ GameControllers &GameControllers::instance()
 
 void GameControllers::poll()
 {
+#ifdef KELVANE_BENCH_CONTROLLER
+    const PollCost cost(*this);
+#endif
     if (!m_isOpen)
         return;
     SDL_GameControllerUpdate(); // also finds the controllers connected and removed meanwhile
