@@ -14,10 +14,10 @@
 void CreateWindowSet(TApplication &application)
 {
     application.setIcon(ProgramIcon());
-    application.createForm(Form1);
-    application.createForm(Form2);
-    application.createForm(Form3);
-    application.createForm(Form4);
+    CreateForm(Form1);
+    CreateForm(Form2);
+    CreateForm(Form3);
+    CreateForm(Form4);
 }
 
 void DestroyWindowSet()
