@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Benchmark of the real game in a real X server (Xvfb with openbox), beside the floor of our
 # stack: a bare Qt Widgets window of the main window's client size (bench/bare_window), built
-# and measured in the same run. Both are measured in alternating rounds and the medians are
-# compared, so that other work on the machine weighs on both alike.
+# and measured in the same run; for play, the same window with a 17 x 17 square moving 64 times
+# a second. Both are measured in alternating rounds and the medians are compared, so that other
+# work on the machine weighs on both alike.
 # Figures: the time and the CPU time from start to the main window on the screen, the peak
 # resident memory, the CPU used idle (after a session of play, end sounds included) and in
 # play, and the rate and regularity of the match ticks. Builds its own folder with the tick
@@ -53,9 +54,10 @@ trap 'exit 130' INT TERM # so that the clean-up runs
 
 start_x_session || { echo "cannot start the X server"; exit 1; }
 
-# start PROGRAM: in the folder that holds Skins/, its stderr (the game's tick trace) kept
+# start PROGRAM [ARGUMENT]: in the folder that holds Skins/, its stderr (the game's tick
+# trace) kept
 start() {
-  (cd "$root" && exec "$1" 2>"$work/trace.log" >/dev/null) &
+  (cd "$root" && exec "$@" 2>"$work/trace.log" >/dev/null) &
   pid=$!
 }
 
@@ -87,12 +89,12 @@ time_start() {
   stop
 }
 
-# idle_cpu: the percentage of one core the running process uses over $idle_seconds
-idle_cpu() {
+# cpu_over SECONDS: the percentage of one core the running process uses over that time
+cpu_over() {
   local cpu_before wall_before
   cpu_before=$(cpu_ns "$pid")
   wall_before=$(now_ns)
-  sleep "$idle_seconds"
+  sleep "$1"
   awk -v c="$(($(cpu_ns "$pid") - cpu_before))" -v w="$(($(now_ns) - wall_before))" \
     'BEGIN { printf "%.3f\n", 100 * c / w }'
 }
@@ -121,24 +123,30 @@ play_session() {
   done
   # Idle: the main window on the screen, no match, the end sounds played.
   sleep 1
-  game_idle=$(idle_cpu)
+  game_idle=$(cpu_over "$idle_seconds")
   game_peak_mb=$(peak_resident_mb "$pid")
   stop
 }
 
-# floor_session: the bare window on the screen, idle. Sets floor_peak_mb, floor_idle.
+# floor_session: the bare window on the screen, idle; then again with its square moving 64
+# times a second. Sets floor_peak_mb, floor_idle and floor_play.
 floor_session() {
   start "$floor"
   window=""
   wait_until -t 20 on_screen '^Bare window$' || { echo "the bare window did not come up"; exit 1; }
   sleep 1
-  floor_idle=$(idle_cpu)
+  floor_idle=$(cpu_over "$idle_seconds")
   floor_peak_mb=$(peak_resident_mb "$pid")
+  stop
+  start "$floor" moving
+  wait_until -t 20 on_screen '^Bare window$' || { echo "the bare window did not come up"; exit 1; }
+  sleep 1
+  floor_play=$(cpu_over "$play_seconds")
   stop
 }
 
 game_starts=() game_start_cpus=() floor_starts=() floor_start_cpus=()
-game_peaks=() floor_peaks=() game_idles=() floor_idles=() play_cpus=()
+game_peaks=() floor_peaks=() game_idles=() floor_idles=() play_cpus=() floor_plays=()
 matches=0
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 for ((round = 1; round <= rounds; round++)); do
@@ -155,7 +163,7 @@ for ((round = 1; round <= rounds; round++)); do
   play_cpus+=("$(tick_figures "$work/trace.log" | awk '{ print $9 }')")
   game_peaks+=("$game_peak_mb") game_idles+=("$game_idle")
   floor_session
-  floor_peaks+=("$floor_peak_mb") floor_idles+=("$floor_idle")
+  floor_peaks+=("$floor_peak_mb") floor_idles+=("$floor_idle") floor_plays+=("$floor_play")
 done
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
 cat "$work"/trace-*.log >"$work/trace.log"
@@ -170,10 +178,11 @@ game_start=$(median "${game_starts[@]}") floor_start=$(median "${floor_starts[@]
 game_start_cpu=$(median "${game_start_cpus[@]}") floor_start_cpu=$(median "${floor_start_cpus[@]}")
 game_peak=$(median "${game_peaks[@]}") floor_peak=$(median "${floor_peaks[@]}")
 game_idle=$(median "${game_idles[@]}") floor_idle=$(median "${floor_idles[@]}")
-play=$(median "${play_cpus[@]}")
+play=$(median "${play_cpus[@]}") floor_play=$(median "${floor_plays[@]}")
 start_ratio=$(calc "%.2f" "$game_start / $floor_start")
 start_cpu_ratio=$(calc "%.2f" "$game_start_cpu / ($floor_start_cpu > 0 ? $floor_start_cpu : 1)")
 peak_above=$(calc "%.1f" "$game_peak - $floor_peak")
+play_ratio=$(calc "%.2f" "$play / ($floor_play > 0 ? $floor_play : 1)")
 
 echo
 echo "Kelvane benchmark: $game beside $floor"
@@ -193,7 +202,8 @@ printf '%-32s %9s %9s %11s   %-14s %s\n' "peak resident memory (MiB)" "$game_pea
   "+ $peak_above" "<= + 6" "$(verdict "$peak_above <= 6")"
 printf '%-32s %9s %9s %11s   %-14s %s\n' "CPU idle (% of one core)" "$game_idle" "$floor_idle" "" \
   "< 0.1" "$(verdict "$game_idle < 0.1")"
-printf '%-32s %9s %9s %11s   %-14s %s\n' "CPU in play (% of one core)" "$play" "-" "" "<= 1.5" \
+printf '%-32s %9s %9s %11s   %-14s %s\n' "CPU in play (% of one core)" "$play" "$floor_play" \
+  "x $play_ratio" "<= 1.5" \
   "$(verdict "$play <= 1.5")"
 printf '%-32s %9s %9s %11s   %-14s %s\n' "ticks per second" "$rate" "" "" "64.0 +- 0.5" \
   "$(verdict "$rate >= 63.5 && $rate <= 64.5")"
@@ -208,4 +218,5 @@ echo "  starts (ms):        ${game_starts[*]} / ${floor_starts[*]}"
 echo "  CPU to window (ms): ${game_start_cpus[*]} / ${floor_start_cpus[*]}"
 echo "  peak memory (MiB):  ${game_peaks[*]} / ${floor_peaks[*]}"
 echo "  CPU idle (%):       ${game_idles[*]} / ${floor_idles[*]}"
-echo "  CPU in play (%):    ${play_cpus[*]}"
+echo "  CPU in play (%):    ${play_cpus[*]} / ${floor_plays[*]}"
+echo "CPU in play of the bare window: a 17 x 17 square in it moved 5 pixels 64 times a second."
