@@ -1,5 +1,6 @@
 #include "skins/bitmap_file.h"
 
+#include "skins/plain_bitmap.h"
 #include "toolkit/exception.h"
 
 #include <QFile>
@@ -86,8 +87,11 @@ QImage ReadBitmapFile(const std::string &path)
         throw EReadError("Stream read error");
     if (!header.startsWith("BM"))
         throw EInvalidGraphic("Bitmap image is not valid");
-    if (pixelRowsCutShort(header + file.read(InfoHeaderSize), file.size()))
+    const QByteArray headers = header + file.read(InfoHeaderSize);
+    if (pixelRowsCutShort(headers, file.size()))
         throw EInvalidGraphic("Bitmap image is not valid");
+    if (std::optional<QImage> plain = ReadPlainBitmap(file, headers))
+        return *std::move(plain);
 
     // Qt's reader checks the rest, and refuses a picture above its allocation limit.
     file.seek(0);
