@@ -1,5 +1,6 @@
 #include "skins/bitmap_file.h"
 
+#include "skins/bitmap_header.h"
 #include "skins/plain_bitmap.h"
 #include "toolkit/exception.h"
 
@@ -12,19 +13,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace BitmapHeader;
+
 namespace
 {
-
-constexpr qint64 FileHeaderSize = 14;
-constexpr qint64 InfoHeaderSize = 40;
-
-qint64 littleEndian(const QByteArray &bytes, int offset, int size)
-{
-    qint64 value = 0;
-    for (int i = size - 1; i >= 0; --i)
-        value = (value << 8) | static_cast<unsigned char>(bytes[offset + i]);
-    return value;
-}
 
 // Qt's reader shows whatever part of an uncompressed picture a cut-off file still holds; a
 // skin's picture must be whole, so the file must reach the end of its pixel rows.

@@ -1,26 +1,20 @@
 #include "skins/plain_bitmap.h"
 
+#include "skins/bitmap_header.h"
+
 #include <QIODevice>
 #include <QImageReader>
 
-#include <cstdint>
+#include <algorithm>
 #include <cstdlib>
+
+using namespace BitmapHeader;
 
 namespace
 {
 
-constexpr qint64 FileHeaderSize = 14;
-constexpr qint64 InfoHeaderSize = 40;
 // The largest side Qt's reader takes.
 constexpr qint64 MaximumSide = 32767;
-
-qint64 littleEndian(const QByteArray &bytes, int offset, int size)
-{
-    qint64 value = 0;
-    for (int i = size - 1; i >= 0; --i)
-        value = (value << 8) | static_cast<unsigned char>(bytes[offset + i]);
-    return value;
-}
 
 } // namespace
 
