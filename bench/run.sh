@@ -167,7 +167,7 @@ for ((round = 1; round <= rounds; round++)); do
 done
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
 cat "$work"/trace-*.log >"$work/trace.log"
-read -r ticks seconds rate p50 p99 late50 late99 missed play_cpu < <(tick_figures "$work/trace.log")
+read -r ticks seconds rate p50 p99 late50 late99 missed _ < <(tick_figures "$work/trace.log")
 
 # --- Report ---------------------------------------------------------------------------------
 median() { printf '%s\n' "$@" | sort -g | percentile 50; }
