@@ -1,6 +1,7 @@
 #include "toolkit/sound_playback.h"
 
 #include "toolkit/input_hold.h"
+#include "toolkit/sdl_subsystems.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -52,7 +53,7 @@ public:
         for (Mix_Chunk *&chunk : m_chunks)
             release(chunk);
         Mix_CloseAudio();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        CloseSdlSubsystems(SDL_INIT_AUDIO);
     }
 
     void play(const std::string &fileName, kelvane::PlayMode mode)
@@ -100,13 +101,10 @@ private:
 
     static bool open()
     {
-        // SDL would otherwise turn SIGTERM and SIGINT into events that nobody here reads, and
-        // the game could no longer be ended that way.
-        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        if (!OpenSdlSubsystems(SDL_INIT_AUDIO))
             return false;
         if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            CloseSdlSubsystems(SDL_INIT_AUDIO);
             return false;
         }
         Mix_AllocateChannels(Voices);
