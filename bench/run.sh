@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Benchmark of the real game in a real X server (Xvfb with openbox), beside the floor of our
-# stack: a bare Qt Widgets window of the main window's client size (bench/bare_window), built
-# and measured in the same run; for play, the same window with a 17 x 17 square moving 64 times
-# a second. Both are measured in alternating rounds and the medians are compared, so that other
-# work on the machine weighs on both alike.
+# Benchmark of the real game in a real X server (Xvfb with openbox, or the window manager that
+# KELVANE_WINDOW_MANAGER names), beside the floor of our stack: a bare Qt Widgets window of
+# the main window's client size (bench/bare_window), built and measured in the same run; for
+# play, the same window with a 17 x 17 square moving 64 times a second. Both are measured in
+# alternating rounds and the medians are compared, so that other work on the machine weighs
+# on both alike.
 # Figures: the time and the CPU time from start to the main window on the screen, the peak
 # resident memory, the CPU used idle (after a session of play, end sounds included) and in
 # play, and the rate and regularity of the match ticks. Builds its own folder with the tick
@@ -52,7 +53,7 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM # so that the clean-up runs
 
-start_x_session || { echo "cannot start the X server"; exit 1; }
+start_x_session "${KELVANE_WINDOW_MANAGER:-openbox}" || { echo "cannot start the X server"; exit 1; }
 
 # start PROGRAM [ARGUMENT]: in the folder that holds Skins/, its stderr (the game's tick
 # trace) kept
@@ -186,7 +187,7 @@ play_ratio=$(calc "%.2f" "$play / ($floor_play > 0 ? $floor_play : 1)")
 
 echo
 echo "Kelvane benchmark: $game beside $floor"
-echo "Xvfb + openbox, $(nproc) cores, SDL_AUDIODRIVER=$SDL_AUDIODRIVER; $rounds rounds, medians."
+echo "Xvfb + ${KELVANE_WINDOW_MANAGER:-openbox}, $(nproc) cores, SDL_AUDIODRIVER=$SDL_AUDIODRIVER; $rounds rounds, medians."
 echo "Load average before $load_before, after $load_after: other work on the machine delays"
 echo "start-up and ticks; the ratios to the bare window, measured alongside, vary less."
 echo "Play: $matches matches started one after another (the ball leaves the field after a few"
