@@ -7,6 +7,7 @@
 #include "resources/program_resources.h"
 #include "toolkit/application.h"
 #include "toolkit/key_state.h"
+#include "toolkit/sound_playback.h"
 
 #include <exception>
 
@@ -35,6 +36,10 @@ void RunGame(const QString &executablePath)
 {
     TApplication application(executablePath);
     KeyState::instance();
+    // Opened in the background from the start, so that the first hit finds it ready and a
+    // sound server that does not answer never holds the game up. Any other SDL subsystem is
+    // initialised before this line.
+    StartSoundDevice();
     try {
         CreateWindowSet(application);
         application.run();

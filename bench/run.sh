@@ -98,7 +98,8 @@ while :; do
 done
 
 # --- Idle: the main window on the screen, no match ------------------------------------------
-sleep 1
+# The sound device is let go 3 s after the last sound; idle counts from then.
+sleep 4
 cpu_before=$(cpu_ns "$game_pid")
 wall_before=$(now_ns)
 sleep "$idle_seconds"

@@ -59,6 +59,8 @@ public:
     // Runs the event loop; its first act is to show the main window. Returns once the quit
     // request has been taken.
     int run();
+    // The quit request: the event loop ends once the running handler has returned to it, and
+    // after any box that is open has been dismissed.
     void terminate();
 
     // Modal boxes titled with the application title. Timers go on beneath them.
@@ -71,6 +73,7 @@ public:
 
 private:
     void presentBox(BoxKind kind, const QString &text);
+    void showBox(BoxKind kind, const QString &text);
 
     QString m_title;
     TForm *m_mainForm = nullptr;
@@ -80,6 +83,8 @@ private:
     QPointer<TForm> m_front;
     quint64 m_frontRequest = 0;
     BoxPresenter m_presenter;
+    int m_openBoxes = 0;
+    bool m_isQuitWaiting = false;
 };
 
 // The application object, as every handler reaches it.
