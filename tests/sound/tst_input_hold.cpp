@@ -124,6 +124,7 @@ void InputHoldTest::releasesCountAtOnce()
 {
     QFETCH(bool, fromThePlatform);
 
+    KeyState::instance(); // watching the keys, as from start-up
     CountingForm form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
