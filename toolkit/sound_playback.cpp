@@ -134,7 +134,9 @@ private:
     void run()
     {
         // The first opening may never return when a sound server takes the connection and never
-        // answers; meanwhile the game plays nothing.
+        // answers; meanwhile the game plays nothing. SDL's initialisation is not safe from two
+        // threads at once, so no other SDL subsystem may be initialised once this thread runs
+        // (StartSoundDevice is called after all of them).
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || !openDevice()) {
             m_state = SoundDeviceState::Unavailable;
             return;
@@ -308,8 +310,10 @@ private:
                 continue;
             if (held.wait && held.wait->isCancelled.load())
                 Mix_HaltChannel(voice);
-            if (m_device != Device::Open || Mix_Playing(voice) == 0)
+            if (m_device != Device::Open || Mix_Playing(voice) == 0) {
                 release(voice);
+                m_lastSound = Clock::now(); // the quiet spell counts from the end of a sound
+            }
         }
         publish();
     }
