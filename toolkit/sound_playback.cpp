@@ -139,6 +139,7 @@ private:
         // (StartSoundDevice is called after all of them).
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || !openDevice()) {
             m_state = SoundDeviceState::Unavailable;
+            SDL_TLSCleanup(); // SDL's error text for this thread
             return;
         }
         m_state = SoundDeviceState::Open;
@@ -149,6 +150,7 @@ private:
             lookAtVoices();
             if (m_device == Device::Failed) {
                 m_state = SoundDeviceState::Unavailable;
+                SDL_TLSCleanup();
                 return;
             }
             if (m_device == Device::Open && m_playingVoices.load() == 0 &&
@@ -281,6 +283,7 @@ private:
         std::thread([&] {
             ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 10);
             samples = DecodeWave(file, MaxSoundBytes);
+            SDL_TLSCleanup();
         }).join();
         return samples;
     }
