@@ -16,8 +16,8 @@ packages=(
   clang libclang-rt-14-dev
   # end-to-end tests: a real X server, a window manager, real input, screenshots
   xvfb openbox xdotool wmctrl imagemagick x11-utils
-  # packaging
-  dpkg-dev desktop-file-utils file
+  # packaging, and checking the package as a distribution would
+  dpkg-dev desktop-file-utils file lintian appstream appstream-compose man-db
 )
 
 missing=()

@@ -1,11 +1,13 @@
-// Draws every picture the game ships: the bundled skins, the splash picture and the program
-// icon. Run it by hand after changing a drawing, from the build folder:
+// Draws every picture the game ships: the bundled skins, the splash picture, the program icon
+// and its larger and smaller versions for the desktop's icon theme. Run it by hand after changing a
+// drawing, from the build folder:
 //   QT_QPA_PLATFORM=offscreen ./make_pictures <repository folder>
 // and commit what it writes.
 
 #include "tools/icon_writer.h"
 #include "tools/program_pictures.h"
 #include "tools/skin_pictures.h"
+#include "tools/theme_icons.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -51,5 +53,13 @@ int main(int argc, char *argv[])
     const QString iconPath = repository.filePath(QStringLiteral("resources/program.ico"));
     const bool iconWritten = writeSixteenColourIcon(drawIcon(), iconPath);
     std::printf("%s %s\n", iconWritten ? "wrote" : "FAILED to write", qPrintable(iconPath));
+    // Laid out as in the hicolor theme, named after the game's desktop id.
+    for (const int size : ThemeIconSizes) {
+        const QString folder = QStringLiteral("packaging/icons/%1x%1/apps").arg(size);
+        const QString path = repository.filePath(folder + "/org.example.Kelvane.png");
+        const bool written = repository.mkpath(folder) && drawThemeIcon(size).save(path, "PNG");
+        std::printf("%s %s\n", written ? "wrote" : "FAILED to write", qPrintable(path));
+        ok = written && ok;
+    }
     return ok && iconWritten ? 0 : 1;
 }
