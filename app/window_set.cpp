@@ -6,6 +6,7 @@
 #include "forms/Unit4.h"
 #include "resources/program_resources.h"
 #include "toolkit/application.h"
+#include "toolkit/game_controllers.h"
 #include "toolkit/key_state.h"
 #include "toolkit/sound_playback.h"
 
@@ -14,10 +15,10 @@
 void CreateWindowSet(TApplication &application)
 {
     application.setIcon(ProgramIcon());
-    application.createForm(Form1);
-    application.createForm(Form2);
-    application.createForm(Form3);
-    application.createForm(Form4);
+    CreateForm(Form1);
+    CreateForm(Form2);
+    CreateForm(Form3);
+    CreateForm(Form4);
 }
 
 void DestroyWindowSet()
@@ -36,6 +37,9 @@ void RunGame(const QString &executablePath)
 {
     TApplication application(executablePath);
     KeyState::instance();
+    // SDL's game-controller support is opened now, before any window exists, rather than at the
+    // first tick of a match, which it would make late.
+    GameControllers::instance();
     // Opened in the background from the start, so that the first hit finds it ready and a
     // sound server that does not answer never holds the game up. Any other SDL subsystem is
     // initialised before this line.

@@ -7,6 +7,7 @@
 #include "skins/skin_loader.h"
 #include "sound/sound_events.h"
 #include "toolkit/application.h"
+#include "toolkit/game_controllers.h"
 #include "toolkit/guard.h"
 #include "toolkit/key_state.h"
 #include "toolkit/sound_playback.h"
@@ -113,7 +114,9 @@ void TForm1::Zegar(QObject *)
 
 HeldKeys TForm1::heldKeys() const
 {
-    // One look at each key per tick, in the order Z, Q, P, L.
+    // One look at each key per tick, in the order Z, Q, P, L; the game controllers are read
+    // just before, so that what they hold counts as held keys in this same look.
+    GameControllers::instance().poll();
     HeldKeys keys;
     keys.z = GetKeyState(static_cast<int>(PaddleKey::Z)) < 0;
     keys.q = GetKeyState(static_cast<int>(PaddleKey::Q)) < 0;

@@ -14,8 +14,9 @@ packages=(
   fonts-liberation
   # sanitizer and fuzzing runtimes
   clang libclang-rt-14-dev
-  # end-to-end tests: a real X server, a window manager, real input, screenshots
-  xvfb openbox xdotool wmctrl imagemagick x11-utils
+  # end-to-end tests: a real X server, window managers (mutter and metacity want a session
+  # bus), real input, screenshots, another program's window (xlogo)
+  xvfb openbox mutter metacity icewm dbus-daemon xdotool wmctrl imagemagick x11-utils x11-apps
   # packaging, and checking the package as a distribution would
   dpkg-dev desktop-file-utils file lintian appstream appstream-compose man-db
 )

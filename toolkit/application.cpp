@@ -1,9 +1,9 @@
 #include "toolkit/application.h"
 
-#include "toolkit/form.h"
-
 #include <QApplication>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QIcon>
 #include <QMessageBox>
 #include <QPointer>
@@ -43,6 +43,29 @@ public:
     }
 };
 
+// A platform's own box is wide enough to show its title in full beside the title bar's
+// buttons. Window managers draw the title in a bold font larger than the box's text, beside a
+// window icon and up to four buttons.
+void makeRoomForTitle(QMessageBox &box)
+{
+    constexpr double titleFontScale = 1.5;
+    constexpr int titleBarControls = 5;
+    constexpr int controlWidth = 28;
+    QFont titleFont = box.font();
+    titleFont.setBold(true);
+    if (titleFont.pointSizeF() > 0)
+        titleFont.setPointSizeF(titleFont.pointSizeF() * titleFontScale);
+    else
+        titleFont.setPixelSize(static_cast<int>(titleFont.pixelSize() * titleFontScale));
+    const int titleWidth = QFontMetrics(titleFont).horizontalAdvance(box.windowTitle());
+    auto *grid = qobject_cast<QGridLayout *>(box.layout());
+    if (!grid)
+        return;
+    const int room = titleWidth + titleBarControls * controlWidth;
+    grid->addItem(new QSpacerItem(room, 0, QSizePolicy::Fixed, QSizePolicy::Minimum),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 } // namespace
 
 TApplication::TApplication(const QString &executablePath)
@@ -75,67 +98,16 @@ void TApplication::setIcon(const QIcon &icon)
     QApplication::setWindowIcon(icon);
 }
 
-void TApplication::formCreated(TForm *form)
+void TApplication::formCreated(QWidget *form)
 {
-    m_forms.append(form);
-    if (m_mainForm)
-        return;
-    m_mainForm = form;
-    form->winId(); // its native window exists from now on, still hidden
-}
-
-quint64 TApplication::nextRequest()
-{
-    return ++m_requests;
-}
-
-void TApplication::formBroughtToFront(TForm *form, quint64 request)
-{
-    // A request made inside another one (the resize handler of a window being shown) is the
-    // later one and wins.
-    if (request > m_frontRequest) {
-        m_front = form;
-        m_frontRequest = request;
-    }
-}
-
-void TApplication::formCameOnScreen(TForm *form)
-{
-    if (!m_front || m_front == form || form->mappedAt() < m_frontRequest)
-        return;
-    if (m_front->isVisible() && !m_front->isMinimized()) {
-        m_front->raise();
-        m_front->activateWindow();
-    }
-}
-
-void TApplication::mainFormStateChanged(Qt::WindowStates oldState)
-{
-    const bool wasMinimised = oldState.testFlag(Qt::WindowMinimized);
-    if (wasMinimised == m_mainForm->isMinimized())
-        return;
-    if (!wasMinimised) {
-        for (const QPointer<TForm> &form : std::as_const(m_forms)) {
-            if (form && form != m_mainForm && form->isVisible() && !form->isMinimized()) {
-                form->setWindowState(form->windowState() | Qt::WindowMinimized);
-                m_minimisedWithMain.append(form);
-            }
-        }
-        return;
-    }
-    for (const QPointer<TForm> &form : std::as_const(m_minimisedWithMain)) {
-        if (form && form->isVisible() && form->isMinimized())
-            form->setWindowState(form->windowState() & ~Qt::WindowMinimized);
-    }
-    m_minimisedWithMain.clear();
+    m_windows.add(form);
+    if (form == m_windows.mainWindow())
+        form->winId(); // its native window exists from now on, still hidden
 }
 
 int TApplication::run()
 {
-    QTimer::singleShot(0, this, [this] {
-        if (m_mainForm)
-            m_mainForm->Show();
-    });
+    QTimer::singleShot(0, this, &TApplication::eventLoopStarted);
     return QApplication::exec();
 }
 
@@ -182,6 +154,7 @@ void TApplication::showBox(BoxKind kind, const QString &text)
     QMessageBox box(kind == BoxKind::Error ? QMessageBox::Critical : QMessageBox::NoIcon, m_title,
                     text, QMessageBox::Ok);
     box.setWindowModality(Qt::ApplicationModal);
+    makeRoomForTitle(box);
     CentreOnScreen centring;
     box.installEventFilter(&centring);
     box.exec();

@@ -1,17 +1,17 @@
 #include "toolkit/form.h"
 
 #include "toolkit/application.h"
+#include "toolkit/arrival.h"
 #include "toolkit/guard.h"
 #include "toolkit/taskbar_entry.h"
 
 #include <QAbstractButton>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QMargins>
+#include <QPointer>
 #include <QResizeEvent>
 #include <QShowEvent>
 #include <QVariant>
-#include <QWindow>
 
 #include <cmath>
 
@@ -39,9 +39,10 @@ void runHandler(const TForm::Handler &handler, QObject *sender)
         Guarded([&] { handler(sender); });
 }
 
-// The frame the window manager drew around the last framed window that came on the screen:
-// the best guess for another window's frame before that one is first shown.
-QMargins lastFrame;
+WindowGroup *programWindows()
+{
+    return Application ? &Application->windows() : nullptr;
+}
 
 } // namespace
 
@@ -49,16 +50,29 @@ TForm::TForm(QWidget *parent) : QWidget(parent, Qt::Window) {}
 
 void TForm::Show()
 {
-    // Numbered before showing: handlers that run while the window is being shown come later.
-    const quint64 request = Application ? Application->nextRequest() : 0;
-    if (!isVisible())
+    WindowGroup *windows = programWindows();
+    // Numbered before the showing: whatever the showing brings forward asks later.
+    const quint64 request = windows ? windows->requestFront(this) : 0;
+    if (!isVisible()) {
         showWithFirstResizeAfterMapping();
+        // The window manager stacks this window on top when it maps it, after whatever the
+        // showing brought forward: that one goes in front again, once.
+        if (windows && !windows->isLatestRequest(request))
+            onArrival(this, [front = QPointer<QWidget>(windows->front())] {
+                const WindowGroup *windows = programWindows();
+                // Unless it has gone, or another window was asked forward meanwhile.
+                if (front && front->isVisible() && windows && windows->front() == front) {
+                    front->raise();
+                    front->activateWindow();
+                }
+            });
+    }
     if (isMinimized())
         showNormal();
-    raise();
-    activateWindow();
-    if (Application)
-        Application->formBroughtToFront(this, request);
+    if (!windows || windows->isLatestRequest(request)) {
+        raise();
+        activateWindow();
+    }
 }
 
 // Qt sends a window its first resize event before it asks for the window to be mapped. The
@@ -72,9 +86,6 @@ void TForm::showWithFirstResizeAfterMapping()
     if (firstResize) {
         QResizeEvent resize(size(), QSize(-1, -1));
         QCoreApplication::sendEvent(this, &resize);
-        // The window reaches the screen after whatever its handler brought to the front.
-        if (Application)
-            m_mappedAt = Application->nextRequest();
     }
 }
 
@@ -93,6 +104,11 @@ void TForm::create()
     runHandler(OnCreate, this);
     if (property("Visible").toBool())
         Show();
+    if (!Application)
+        return;
+    Application->formCreated(this);
+    if (Application->mainForm() == this)
+        connect(Application, &TApplication::eventLoopStarted, this, &TForm::Show);
 }
 
 void TForm::applyDescription()
@@ -101,40 +117,13 @@ void TForm::applyDescription()
     const QVariant top = property("Top");
     if (left.isValid() && top.isValid())
         move(left.toInt(), top.toInt());
-    const QVariant width = property("Width");
-    const QVariant height = property("Height");
-    if (width.isValid() && height.isValid()) {
-        m_outerSize = QSize(width.toInt(), height.toInt());
-        fitOuterSize();
-    }
     fontsToPixels(this);
-}
-
-bool TForm::isOnScreen() const
-{
-    return windowHandle() && windowHandle()->isExposed();
-}
-
-void TForm::fitOuterSize()
-{
-    // The frame is only known once the window is on the screen; until then it is guessed.
-    QMargins frame = lastFrame;
-    if (isOnScreen()) {
-        frame = windowHandle()->frameMargins();
-        m_outerSizeFitted = true; // later, the size is the user's
-    }
-    resize(m_outerSize.shrunkBy(frame));
-}
-
-void TForm::cameOnScreen()
-{
-    const QMargins frame = windowHandle()->frameMargins();
-    if (!frame.isNull())
-        lastFrame = frame;
-    if (!m_outerSize.isEmpty() && !m_outerSizeFitted)
-        fitOuterSize();
-    if (Application)
-        Application->formCameOnScreen(this);
+    // Maximising could not change the size anyway; where the window manager honours the
+    // hints, it offers no maximise button.
+    if (minimumSize() == maximumSize() && !windowFlags().testFlag(Qt::FramelessWindowHint))
+        setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                       Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                       Qt::WindowCloseButtonHint);
 }
 
 void TForm::connectClick(QAbstractButton *button, std::function<void(QObject *)> handler)
@@ -155,33 +144,12 @@ void TForm::showEvent(QShowEvent *event)
     // A window coming back from the task bar is no new showing.
     if (event->spontaneous())
         return;
-    if (!m_watchingExposure && windowHandle()) {
-        windowHandle()->installEventFilter(this);
-        m_watchingExposure = true;
-    }
     if (!Application || Application->mainForm() != this)
         keepOffTaskbar(this);
-    // Qt maps the window right after this event.
-    if (Application)
-        m_mappedAt = Application->nextRequest();
+    // Nor is one coming back with the main window.
+    if (const WindowGroup *windows = programWindows(); windows && windows->isComingBack(this))
+        return;
     runHandler(OnShow, this);
-}
-
-bool TForm::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == windowHandle() && event->type() == QEvent::Expose && isOnScreen())
-        cameOnScreen();
-    return QWidget::eventFilter(watched, event);
-}
-
-void TForm::changeEvent(QEvent *event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange && Application &&
-        Application->mainForm() == this) {
-        const auto *change = static_cast<QWindowStateChangeEvent *>(event);
-        Application->mainFormStateChanged(change->oldState());
-    }
 }
 
 void TForm::closeEvent(QCloseEvent *event)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QSize>
 #include <QWidget>
 
 #include <functional>
@@ -18,14 +17,17 @@ public:
     explicit TForm(QWidget *parent = nullptr);
 
     // Makes the window visible if it is hidden, then brings it to the front. Never waits.
+    // A window that this showing itself brings forward (the main window's first resize shows
+    // the splash) asks later, and stays in front.
     void Show();
     void Hide();
     // The main window: the quit request. Any other: hide.
     void Close();
 
     // The second half of creation, after the window's global reference is set: runs the
-    // creation handler (an error there is shown, and creation goes on), then shows the window
-    // if its description asks for that.
+    // creation handler (an error there is shown, and creation goes on), shows the window if
+    // its description asks for that, and joins it to the program's windows; the first one
+    // is the main window, shown by the event loop.
     void create();
 
     // Handlers bound by the window description; empty means none.
@@ -33,18 +35,11 @@ public:
     Handler OnResize;
     Handler OnShow;
 
-    bool isOnScreen() const;
-    // The number of the request (see TApplication::nextRequest) at its last mapping.
-    quint64 mappedAt() const { return m_mappedAt; }
-
-    // The outer size, frame and title bar included, that the description gives ("Width",
-    // "Height"); empty when it gives only the client size.
-    QSize outerSize() const { return m_outerSize; }
-
 protected:
     // Applies what the window description says beyond Qt's own properties: the place of the
-    // outer frame ("Left", "Top"), the outer size ("Width", "Height") and font sizes in pixels
-    // of a 96 dpi screen.
+    // outer frame ("Left", "Top") and font sizes in pixels of a 96 dpi screen. The size in
+    // the description is the client's, what the layout needs; the frame is the window
+    // manager's. A window of fixed size offers no maximise.
     void applyDescription();
 
     // Binds a button's click to a handler of the window, through the error guard.
@@ -53,20 +48,20 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
-    void changeEvent(QEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void showWithFirstResizeAfterMapping();
     void connectClick(QAbstractButton *button, std::function<void(QObject *)> handler);
-    void cameOnScreen();
-    void fitOuterSize();
-
-    QSize m_outerSize;
-    bool m_outerSizeFitted = false;
-    bool m_watchingExposure = false;
-    quint64 m_mappedAt = 0;
 };
+
+// Creates a window into its global reference, which is set before the window's creation
+// handler runs (an error there is shown and creation goes on), and shows it if its
+// description asks for that.
+template <class Form> void CreateForm(Form *&reference)
+{
+    reference = new Form();
+    reference->create();
+}
 
 template <class Form>
 void TForm::bindClick(QAbstractButton *button, void (Form::*handler)(QObject *))

@@ -1,5 +1,7 @@
 #include "toolkit/key_state.h"
 
+#include "toolkit/game_controllers.h"
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -81,5 +83,7 @@ void KeyState::follow(const QKeyEvent *event)
 
 short GetKeyState(int virtualKey)
 {
-    return KeyState::instance().isHeld(virtualKey) ? static_cast<short>(0x8000 - 0x10000) : 0;
+    const bool isHeld =
+        KeyState::instance().isHeld(virtualKey) || GameControllers::instance().isHeld(virtualKey);
+    return isHeld ? static_cast<short>(0x8000 - 0x10000) : 0;
 }

@@ -31,5 +31,6 @@ private:
     std::bitset<256> m_held;
 };
 
-// Negative while the key is held, as the game's tick expects.
+// Negative while the key is held, on the keyboard or on a game controller (as the controllers'
+// last poll read them), as the game's tick expects.
 short GetKeyState(int virtualKey);

@@ -1,6 +1,7 @@
 #include "toolkit/sound_playback.h"
 
 #include "toolkit/input_hold.h"
+#include "toolkit/sdl_subsystems.h"
 #include "toolkit/sound_file.h"
 #include "toolkit/wave_decoding.h"
 
@@ -94,9 +95,6 @@ public:
         if (m_started)
             return;
         m_started = true;
-        // SDL would otherwise turn SIGTERM and SIGINT into events that nobody here reads, and
-        // the game could no longer be ended that way. Set here, before any SDL initialisation.
-        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         // Never joined: a thread stuck in a server that does not answer must not hold up the
         // end of the program. The thread and this object live until the process ends.
         std::thread([this] { run(); }).detach();
@@ -134,10 +132,10 @@ private:
     void run()
     {
         // The first opening may never return when a sound server takes the connection and never
-        // answers; meanwhile the game plays nothing. SDL's initialisation is not safe from two
-        // threads at once, so no other SDL subsystem may be initialised once this thread runs
-        // (StartSoundDevice is called after all of them).
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || !openDevice()) {
+        // answers; meanwhile the game plays nothing, and this thread holds SDL's opening gate.
+        // So every other SDL subsystem is opened before this thread starts (StartSoundDevice
+        // comes last at start-up).
+        if (!OpenSdlSubsystems(SDL_INIT_AUDIO) || !openDevice()) {
             m_state = SoundDeviceState::Unavailable;
             SDL_TLSCleanup(); // SDL's error text for this thread
             return;

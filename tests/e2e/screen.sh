@@ -46,6 +46,10 @@ client_origin() { # client_origin WINDOW: "x y" of the client area on the screen
     awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} END {print x, y}'
 }
 
+frame_extents() { # frame_extents WINDOW: "left right top bottom" of the window manager's frame
+  xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p' | tr -d ','
+}
+
 client_size() { # client_size WINDOW: "width height"
   xwininfo -id "$1" 2>/dev/null | awk '/^  Width:/ {w=$2} /^  Height:/ {h=$2} END {print w, h}'
 }
@@ -53,9 +57,7 @@ client_size() { # client_size WINDOW: "width height"
 outer_position() { # outer_position WINDOW: "x y" of the frame's top-left corner
   local x y left top
   read -r x y < <(client_origin "$1")
-  # _NET_FRAME_EXTENTS: left, right, top, bottom
-  read -r left _ top _ < <(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null |
-    sed -n 's/.*= //p' | tr -d ',')
+  read -r left _ top _ < <(frame_extents "$1")
   echo "$((x - ${left:-0})) $((y - ${top:-0}))"
 }
 
@@ -64,8 +66,7 @@ centred_on_screen() {
   local x y width height left right top bottom screen_width screen_height
   read -r x y < <(outer_position "$1")
   read -r width height < <(client_size "$1")
-  read -r left right top bottom < <(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null |
-    sed -n 's/.*= //p' | tr -d ',')
+  read -r left right top bottom < <(frame_extents "$1")
   read -r screen_width screen_height < <(xdpyinfo | awk '/dimensions:/ {split($2, d, "x"); print d[1], d[2]}')
   local dx=$((2 * x + width + ${left:-0} + ${right:-0} - screen_width))
   local dy=$((2 * y + height + ${top:-0} + ${bottom:-0} - screen_height))
@@ -84,13 +85,49 @@ stands_above() {
   [ "$lower_at" -ge 0 ] && [ "$upper_at" -gt "$lower_at" ]
 }
 
+# same_window ID ID: the same window, whether written in hex or in decimal
+same_window() { [ -n "$1" ] && [ -n "$2" ] && [ "$(($1))" -eq "$(($2))" ]; }
+
+active_window() { xprop -root _NET_ACTIVE_WINDOW 2>/dev/null | sed -n 's/.*window id # //p'; }
+
+is_active() { same_window "$(active_window)" "$1"; }
+
+# stacked_in_order ID...: the windows stand in the window manager's stacking list in this
+# order, bottom to top (others may stand between them).
+stacked_in_order() {
+  while [ $# -ge 2 ]; do
+    stands_above "$2" "$1" || return 1
+    shift
+  done
+}
+
+# demands_attention WINDOW: flagged by the window manager, as a window brought forward without
+# the focus is by some
+demands_attention() { xprop -id "$1" _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_DEMANDS_ATTENTION; }
+
+# iconic WINDOW: minimised, as the window manager marks it
+iconic() { xprop -id "$1" WM_STATE 2>/dev/null | grep -q 'window state: Iconic'; }
+
 # --- Input --------------------------------------------------------------------------------
 
 click_in() { # click_in WINDOW X Y
-  local x y now_x now_y
+  local x y
   read -r x y < <(client_origin "$1")
-  x=$((x + $2))
-  y=$((y + $3))
+  click_at $((x + $2)) $((y + $3))
+}
+
+# click_on_title_bar WINDOW X: a click on the window's title bar, X pixels right of the
+# client's left edge
+click_on_title_bar() {
+  local x y top
+  read -r x y < <(client_origin "$1")
+  read -r _ _ top _ < <(frame_extents "$1")
+  [ -n "$top" ] && [ "$top" -gt 0 ] || return 1
+  click_at $((x + $2)) $((y - top / 2))
+}
+
+click_at() { # click_at X Y: on the screen
+  local x=$1 y=$2 now_x now_y
   # A move with --sync waits for a motion, which never comes when the pointer is already there.
   read -r now_x now_y < <(xdotool getmouselocation | sed 's/x:\([0-9]*\) y:\([0-9]*\).*/\1 \2/')
   if [ "$now_x" != "$x" ] || [ "$now_y" != "$y" ]; then
@@ -108,7 +145,7 @@ press_key_in() { # press_key_in WINDOW KEY
 # hold_key_in WINDOW KEY SECONDS: a real press, held, then a real release (XTEST events, as a
 # keyboard sends them), with the window in front and focused.
 hold_key_in() {
-  activate "$1" || return 1
+  is_active "$1" || activate "$1" || return 1
   xdotool keydown "$2"
   sleep "$3"
   xdotool keyup "$2"
@@ -120,12 +157,25 @@ request_close() { wmctrl -i -c "$1"; }
 # --- Screenshots and pixels ---------------------------------------------------------------
 
 shoot() { import -window root "$1" 2>/dev/null; } # shoot FILE: the whole screen
+# shoot_quickly FILE.xwd: the same, as the X server's own dump, for moments that count
+shoot_quickly() { xwd -root -silent -out "$1"; }
 
 # crop_in WINDOW SCREENSHOT X Y WIDTH HEIGHT FILE: a part of the window from a screenshot
 crop_in() {
   local x y
   read -r x y < <(client_origin "$1")
   convert "$2" -crop "${5}x${6}+$((x + $3))+$((y + $4))" +repage "$7"
+}
+
+# title_bar_picture WINDOW SCREENSHOT FILE: the window manager's title bar above the client,
+# from the frame's left edge to its right edge
+title_bar_picture() {
+  local x y width left right top
+  read -r x y < <(client_origin "$1")
+  read -r width _ < <(client_size "$1")
+  read -r left right top _ < <(frame_extents "$1")
+  [ -n "$top" ] && [ "$top" -gt 0 ] || return 1
+  convert "$2" -crop "$((left + width + right))x${top}+$((x - left))+$((y - top))" +repage "$3"
 }
 
 # pixel_in WINDOW SCREENSHOT X Y: prints "red green blue", 0 to 255
@@ -146,6 +196,8 @@ colour_is() { # colour_is NAME "red green blue"
   case $1 in
   red) [ "$r" -gt 150 ] && [ "$g" -lt 100 ] && [ "$b" -lt 100 ] ;;
   yellow) [ "$r" -gt 180 ] && [ "$g" -gt 180 ] && [ "$b" -lt 100 ] ;;
+  dark) [ "$r" -lt 90 ] && [ "$g" -lt 90 ] && [ "$b" -lt 90 ] ;;
+  grey) [ "$r" -lt 200 ] && [ "$g" -lt 200 ] && [ "$b" -lt 200 ] ;; # darker than a window's face
   *) return 1 ;;
   esac
 }
@@ -172,6 +224,13 @@ any_pixel_of() {
     colour_is "$1" "$rgb" && return 0
   done < <(pixels_of "$2")
   return 1
+}
+
+# contains_picture FILE PART: PART is found somewhere in FILE, as good as pixel for pixel
+contains_picture() {
+  local error
+  error=$(compare -metric RMSE -subimage-search "$1" "$2" null: 2>&1 | sed -n 's/.*(\([0-9.e-]*\)).*/\1/p' | head -n 1)
+  [ -n "$error" ] && awk -v e="$error" 'BEGIN { exit !(e < 0.05) }'
 }
 
 same_picture() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = "0" ]; }

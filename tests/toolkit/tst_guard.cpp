@@ -105,7 +105,7 @@ void GuardTest::errorInHandler()
     ProbeForm::failing = source;
     ProbeForm::standardError = standardError;
     ProbeForm *form = nullptr;
-    application.createForm(form);
+    CreateForm(form);
     QVERIFY(form); // a failing creation handler still leaves the window created
     QCOMPARE(application.mainForm(), form);
     if (source == Source::Creation) {

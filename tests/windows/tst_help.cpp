@@ -154,7 +154,8 @@ void HelpTest::layoutFitsTheWindow()
     QTest::mouseClick(Form1->HelpButton, Qt::LeftButton);
     QVERIFY(QTest::qWaitForWindowExposed(Form3));
 
-    // No text runs into another block, into the button or out of the window.
+    // No text runs into another block, into the button or out of the window: the last line
+    // of the left column and the bottom of "OK" stand inside the client.
     QList<QWidget *> blocks{Form3->OKButton};
     for (int i = 1; i <= 8; ++i)
         blocks << helpLabel(QStringLiteral("Label%1").arg(i));
@@ -180,8 +181,10 @@ void HelpTest::firstHelpShowsItInPlace()
     QTest::mouseClick(Form1->HelpButton, Qt::LeftButton);
     QVERIFY(Form3->isVisible());
     QVERIFY(QTest::qWaitForWindowExposed(Form3));
-    // The outer frame, title bar included, stands at (178, 207) and is 435 x 300.
-    QTRY_COMPARE(Form3->frameGeometry(), QRect(178, 207, 435, 300));
+    // The outer frame stands at (178, 207) around a client of 427 x 273, the room the text
+    // needs, whatever frame the window manager draws.
+    QTRY_COMPARE(Form3->frameGeometry().topLeft(), QPoint(178, 207));
+    QCOMPARE(Form3->size(), QSize(427, 273));
     QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(Form3));
 }
 

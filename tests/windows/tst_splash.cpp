@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QExposeEvent>
 #include <QFile>
 #include <QResizeEvent>
 #include <QTest>
@@ -61,6 +62,8 @@ private slots:
     void okHidesItUntilACompletedResizeHandlerRun();
     void failedSkinLoadLeavesItHidden();
     void runWhileVisibleOnlyBringsItToTheFront();
+    void mainWindowShownAgainKeepsTheFront_data();
+    void mainWindowShownAgainKeepsTheFront();
 };
 
 void SplashTest::description()
@@ -167,6 +170,42 @@ void SplashTest::runWhileVisibleOnlyBringsItToTheFront()
     QVERIFY(Form2->isVisible());
     QCOMPARE(Form2->geometry(), place);
     QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(Form2));
+}
+
+void SplashTest::mainWindowShownAgainKeepsTheFront_data()
+{
+    QTest::addColumn<bool>("restored");
+    QTest::newRow("uncovered") << false;
+    QTest::newRow("restored after minimising") << true;
+}
+
+// The splash goes in front of the main window once, when the main window first reaches the
+// screen. After the user has brought the main window forward, the main window being shown
+// again (uncovered by another program's window, or restored) leaves it in front.
+void SplashTest::mainWindowShownAgainKeepsTheFront()
+{
+    QFETCH(bool, restored);
+    WindowSetFixture fixture;
+    QVERIFY(fixture.isReady());
+    fixture.createWindows();
+    QVERIFY(showMainWindow(fixture));
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(Form2));
+    Form1->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(Form1));
+
+    if (restored) {
+        Form1->setWindowState(Qt::WindowMinimized);
+        Form1->setWindowState(Qt::WindowNoState);
+        QTest::qWait(50); // the splash is back on the screen
+        // The window manager gives the restored window the focus.
+        Form1->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(Form1));
+    }
+    QExposeEvent exposure(QRegion(Form1->rect()));
+    QCoreApplication::sendEvent(Form1->windowHandle(), &exposure);
+    QTest::qWait(100);
+    QCOMPARE(QApplication::activeWindow(), static_cast<QWidget *>(Form1));
+    QVERIFY(Form2->isVisible());
 }
 
 QTEST_MAIN(SplashTest)

@@ -1,5 +1,6 @@
-// What the window set does for all four windows: one icon, one group that minimises and
-// comes back together, and outer sizes taken from a window's description.
+// What the window set does for all four windows: one icon, one group that leaves and comes
+// back with the main window, client sizes as the layouts need them, and no maximise where
+// the size is fixed.
 
 #include "../forms/window_set_fixture.h"
 
@@ -25,20 +26,6 @@ bool showMainWindow(WindowSetFixture &fixture)
     return true;
 }
 
-// A window whose description gives its outer size, as the help and settings windows do.
-class SizedForm : public TForm
-{
-public:
-    SizedForm()
-    {
-        setProperty("Left", 40);
-        setProperty("Top", 30);
-        setProperty("Width", 263);
-        setProperty("Height", 329);
-        applyDescription();
-    }
-};
-
 } // namespace
 
 class WindowSetTest : public QObject
@@ -47,8 +34,11 @@ class WindowSetTest : public QObject
 private slots:
     void everyWindowShowsTheProgramIcon();
     void minimisingTheMainWindowTakesTheOthersAlong();
+    void comingBackIsNoNewShowing();
     void aWindowAlreadyMinimisedStaysSo();
-    void outerSizeIncludesTheFrame();
+    void clientSizeAndPlace_data();
+    void clientSizeAndPlace();
+    void onlyAFixedSizeWindowGoesWithoutMaximise();
 };
 
 void WindowSetTest::everyWindowShowsTheProgramIcon()
@@ -74,17 +64,35 @@ void WindowSetTest::minimisingTheMainWindowTakesTheOthersAlong()
     QVERIFY(Form2->isVisible() && Form3->isVisible() && !Form4->isVisible());
 
     Form1->setWindowState(Qt::WindowMinimized);
-    QVERIFY(Form2->isMinimized());
-    QVERIFY(Form3->isMinimized());
+    QVERIFY(!Form2->isVisible());
+    QVERIFY(!Form3->isVisible());
     QVERIFY(!Form4->isVisible()); // a hidden window stays hidden
 
     Form1->setWindowState(Qt::WindowNoState);
-    QVERIFY(!Form2->isMinimized());
-    QVERIFY(!Form3->isMinimized());
     QVERIFY(Form2->isVisible() && Form3->isVisible());
+    QVERIFY(!Form2->isMinimized() && !Form3->isMinimized());
     QVERIFY(!Form4->isVisible());
-    // Coming back is no new showing: the settings window's show handler did not run either.
     QCOMPARE(fixture.errorTexts(), QStringList());
+}
+
+void WindowSetTest::comingBackIsNoNewShowing()
+{
+    WindowSetFixture fixture;
+    QVERIFY(fixture.isReady());
+    fixture.createWindows();
+    QVERIFY(showMainWindow(fixture));
+    QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+    // The user enters another folder and leaves the window open.
+    const std::string opened = Form4->SavedDirectory;
+    QVERIFY(!opened.empty());
+    Form4->DirectoryListBox1->setDirectory("..");
+
+    Form1->setWindowState(Qt::WindowMinimized);
+    QVERIFY(!Form4->isVisible());
+    Form1->setWindowState(Qt::WindowNoState);
+    QVERIFY(Form4->isVisible());
+    // The settings window's show handler did not run again.
+    QCOMPARE(Form4->SavedDirectory, opened);
 }
 
 void WindowSetTest::aWindowAlreadyMinimisedStaysSo()
@@ -105,22 +113,53 @@ void WindowSetTest::aWindowAlreadyMinimisedStaysSo()
     QVERIFY(!Form3->isMinimized());
 }
 
-void WindowSetTest::outerSizeIncludesTheFrame()
+void WindowSetTest::clientSizeAndPlace_data()
 {
-    SizedForm window;
-    QCOMPARE(window.outerSize(), QSize(263, 329));
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QTRY_COMPARE(window.frameGeometry(), QRect(40, 30, 263, 329));
-    const QMargins frame = window.windowHandle()->frameMargins();
-    QCOMPARE(window.size(), QSize(263, 329).shrunkBy(frame));
+    QTest::addColumn<int>("window");
+    QTest::addColumn<QSize>("client");
+    QTest::addColumn<QPoint>("corner");
+    QTest::newRow("main") << 1 << QSize(875, 592) << QPoint(30, 28);
+    QTest::newRow("help") << 3 << QSize(427, 273) << QPoint(178, 207);
+    QTest::newRow("settings") << 4 << QSize(255, 302) << QPoint(279, 233);
+}
 
-    // Once on the screen the size is the user's: hiding and showing again keeps it.
-    window.resize(300, 300);
-    window.hide();
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QCOMPARE(window.size(), QSize(300, 300));
+// The client is what the layout needs; the frame is the window manager's, whatever its size,
+// and its outer corner stands where the description says.
+void WindowSetTest::clientSizeAndPlace()
+{
+    QFETCH(int, window);
+    QFETCH(QSize, client);
+    QFETCH(QPoint, corner);
+    WindowSetFixture fixture;
+    QVERIFY(fixture.isReady());
+    fixture.createWindows();
+    QVERIFY(showMainWindow(fixture));
+    QTest::mouseClick(Form1->HelpButton, Qt::LeftButton);
+    QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+    QWidget *const forms[] = {nullptr, Form1, Form2, Form3, Form4};
+    QWidget *form = forms[window];
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    QCOMPARE(form->size(), client);
+    QCOMPARE(form->frameGeometry().topLeft(), corner);
+}
+
+void WindowSetTest::onlyAFixedSizeWindowGoesWithoutMaximise()
+{
+    WindowSetFixture fixture;
+    QVERIFY(fixture.isReady());
+    fixture.createWindows();
+    // Maximising the main window could not change its size, and would only run its resize
+    // handler again, which fails to find the default skin from the skin folder in use.
+    const Qt::WindowFlags main = Form1->windowFlags();
+    QVERIFY(!main.testFlag(Qt::WindowMaximizeButtonHint));
+    QVERIFY(main.testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(main.testFlag(Qt::WindowCloseButtonHint));
+    QVERIFY(main.testFlag(Qt::WindowTitleHint));
+    QCOMPARE(Form1->minimumSize(), Form1->maximumSize());
+    // The splash has no frame at all; help and settings can be resized and maximised.
+    QVERIFY(Form2->windowFlags().testFlag(Qt::FramelessWindowHint));
+    for (QWidget *resizable : {static_cast<QWidget *>(Form3), static_cast<QWidget *>(Form4)})
+        QVERIFY(!resizable->windowFlags().testFlag(Qt::CustomizeWindowHint));
 }
 
 QTEST_MAIN(WindowSetTest)
