@@ -413,7 +413,12 @@ key_let_go_during_end_sound_is_up() {
 }
 
 close_during_end_sound_kept() {
-  end_sound_playing && request_close "$main" || return 1
+  # The match the case before started ends by itself first; the request comes in a fresh one,
+  # well within its end sound (a request while the box is up is no request during the sound).
+  local box
+  box=$(wait_for_window '^Kelvane$' 30 "$main") && press_key_in "$box" Return &&
+    wait_until -t 5 window_hidden "$box" || return 1
+  click_in "$main" 733 52 && end_sound_playing && request_close "$main" || return 1
   game_over=$(wait_for_window '^Kelvane$' 10 "$main") && sleep 0.5 && game_running &&
     press_key_in "$game_over" Return && game_ended_with_zero
 }
