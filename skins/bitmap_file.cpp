@@ -1,5 +1,7 @@
 #include "skins/bitmap_file.h"
 
+#include "skins/bitmap_header.h"
+#include "skins/plain_bitmap.h"
 #include "toolkit/exception.h"
 
 #include <QFile>
@@ -11,19 +13,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace BitmapHeader;
+
 namespace
 {
-
-constexpr qint64 FileHeaderSize = 14;
-constexpr qint64 InfoHeaderSize = 40;
-
-qint64 littleEndian(const QByteArray &bytes, int offset, int size)
-{
-    qint64 value = 0;
-    for (int i = size - 1; i >= 0; --i)
-        value = (value << 8) | static_cast<unsigned char>(bytes[offset + i]);
-    return value;
-}
 
 // Qt's reader shows whatever part of an uncompressed picture a cut-off file still holds; a
 // skin's picture must be whole, so the file must reach the end of its pixel rows.
@@ -86,8 +79,11 @@ QImage ReadBitmapFile(const std::string &path)
         throw EReadError("Stream read error");
     if (!header.startsWith("BM"))
         throw EInvalidGraphic("Bitmap image is not valid");
-    if (pixelRowsCutShort(header + file.read(InfoHeaderSize), file.size()))
+    const QByteArray headers = header + file.read(InfoHeaderSize);
+    if (pixelRowsCutShort(headers, file.size()))
         throw EInvalidGraphic("Bitmap image is not valid");
+    if (std::optional<QImage> plain = ReadPlainBitmap(file, headers))
+        return *std::move(plain);
 
     // Qt's reader checks the rest, and refuses a picture above its allocation limit.
     file.seek(0);

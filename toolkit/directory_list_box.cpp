@@ -4,6 +4,7 @@
 #include "toolkit/folder_entries.h"
 #include "toolkit/guard.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QKeyEvent>
 #include <QStyle>
@@ -16,12 +17,22 @@ constexpr int RowHeight = 16;
 constexpr int IndentPerLevel = 8;
 constexpr int PathRole = Qt::UserRole;
 constexpr int DepthRole = Qt::UserRole + 1;
+constexpr int OpenRole = Qt::UserRole + 2;
 
-// Rows of a fixed height, each indented by its depth in the folder tree.
+// Rows of a fixed height, each indented by its depth in the folder tree, with an open folder
+// for the path down to the current folder and a closed one for its subfolders.
 class FolderRowDelegate : public QStyledItemDelegate
 {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->features |= QStyleOptionViewItem::HasDecoration;
+        option->icon = folderIcon(option->widget, index.data(OpenRole).toBool());
+        option->decorationSize = option->icon.actualSize(option->decorationSize);
+    }
 
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
@@ -44,6 +55,21 @@ private:
     {
         return index.data(DepthRole).toInt() * IndentPerLevel;
     }
+
+    // Looked up in the icon theme when a row is first drawn or measured, not when the hidden
+    // list is filled at start-up: the lookup reads the theme's index files.
+    const QIcon &folderIcon(const QWidget *list, bool open) const
+    {
+        if (m_openFolder.isNull()) {
+            const QStyle *style = list ? list->style() : QApplication::style();
+            m_openFolder = style->standardIcon(QStyle::SP_DirOpenIcon);
+            m_closedFolder = style->standardIcon(QStyle::SP_DirClosedIcon);
+        }
+        return open ? m_openFolder : m_closedFolder;
+    }
+
+    mutable QIcon m_openFolder;
+    mutable QIcon m_closedFolder;
 };
 
 } // namespace
@@ -94,8 +120,6 @@ void TDirectoryListBox::enterEntry(const QListWidgetItem *item)
 void TDirectoryListBox::showEntries()
 {
     clear();
-    const QIcon openFolder = style()->standardIcon(QStyle::SP_DirOpenIcon);
-    const QIcon closedFolder = style()->standardIcon(QStyle::SP_DirClosedIcon);
     QListWidgetItem *current = nullptr;
     for (const FolderEntry &entry : FolderEntries(m_directory)) {
         const bool isLevel = entry.kind == FolderEntry::Kind::Level;
@@ -103,13 +127,17 @@ void TDirectoryListBox::showEntries()
         const QString text = QFile::decodeName(QByteArray::fromStdString(entry.name));
         // Filled in before it joins the list: every change to a row in the list makes the view
         // lay out all its rows again, which for a folder of many subfolders takes seconds.
-        auto *item = new QListWidgetItem(isLevel ? openFolder : closedFolder, text);
+        auto *item = new QListWidgetItem(text);
         item->setData(PathRole, QByteArray::fromStdString(entry.path));
         item->setData(DepthRole, entry.depth);
+        item->setData(OpenRole, isLevel);
         addItem(item);
         if (isLevel)
             current = item;
     }
     setCurrentItem(current);
-    scrollToItem(current);
+    // Scrolling lays the rows out, which measures them with their icons. A hidden list (the
+    // settings window's at start-up) is scrolled to its current row by Qt once it is shown.
+    if (isVisible())
+        scrollToItem(current);
 }

@@ -1,5 +1,6 @@
 #include "toolkit/shape_control.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 
 TShape::TShape(QWidget *parent) : QWidget(parent) {}
@@ -7,12 +8,23 @@ TShape::TShape(QWidget *parent) : QWidget(parent) {}
 void TShape::setShape(ShapeType shape)
 {
     m_shape = shape;
+    m_figure = QImage();
     update();
 }
 
-void TShape::paintEvent(QPaintEvent *)
+// The figure is drawn once into a picture of the control's size and then only copied: the
+// ball is repainted on every match tick, and an anti-aliased circle costs far more to draw
+// than to copy.
+const QImage &TShape::figure()
 {
-    QPainter painter(this);
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    if (m_figure.size() == pixels && m_figure.devicePixelRatioF() == ratio)
+        return m_figure;
+    m_figure = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    m_figure.setDevicePixelRatio(ratio);
+    m_figure.fill(Qt::transparent);
+    QPainter painter(&m_figure);
     painter.setRenderHint(QPainter::Antialiasing, m_shape == stCircle);
     painter.setPen(QPen(Qt::black, 1));
     painter.setBrush(Qt::white);
@@ -22,4 +34,14 @@ void TShape::paintEvent(QPaintEvent *)
         painter.drawEllipse(outline);
     else
         painter.drawRect(outline);
+    return m_figure;
+}
+
+void TShape::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(this);
+    const QRect area = event->rect();
+    const qreal ratio = devicePixelRatioF();
+    painter.drawImage(QRectF(area), figure(),
+                      QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio));
 }

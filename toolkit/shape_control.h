@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QWidget>
 
 // A plain figure drawn on the window: a white disc with a one-pixel black outline.
@@ -20,5 +21,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    const QImage &figure();
+
     ShapeType m_shape = stRectangle;
+    QImage m_figure; // the figure at the control's size, drawn on first need
 };

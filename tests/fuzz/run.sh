@@ -12,7 +12,7 @@ seconds=${KELVANE_FUZZ_SECONDS:-60}
 flags=(-std=c++20 -g -O1 -fPIC -I"$root" $(pkg-config --cflags Qt6Gui))
 libs=($(pkg-config --libs Qt6Gui))
 clang++ "${flags[@]}" -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-  "$root/tests/fuzz/fuzz_bitmap_file.cpp" "$root/skins/bitmap_file.cpp" \
+  "$root/tests/fuzz/fuzz_bitmap_file.cpp" "$root/skins/bitmap_file.cpp" "$root/skins/plain_bitmap.cpp" \
   "${libs[@]}" -o "$work/fuzz_bitmap_file"
 clang++ "${flags[@]}" "$root/tests/fuzz/make_seeds.cpp" "${libs[@]}" -o "$work/make_seeds"
 

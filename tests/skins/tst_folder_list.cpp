@@ -63,6 +63,7 @@ private slots:
     void singleClickOnlySelects();
     void folderNamesThatAreNotUtf8();
     void rowsAreSixteenPixelsHigh();
+    void currentFolderInViewOnceShown();
 
 private:
     std::unique_ptr<CurrentDirectoryGuard> m_back;
@@ -253,6 +254,41 @@ void FolderListTest::rowsAreSixteenPixelsHigh()
     QVERIFY(QTest::qWaitForWindowExposed(&list));
     for (int row = 0; row < list.count(); ++row)
         QCOMPARE(list.visualItemRect(list.item(row)).height(), 16);
+}
+
+// The list of a hidden window leaves laying out its rows until it is shown; then the row of
+// the current folder is in view, and every row has its folder picture.
+void FolderListTest::currentFolderInViewOnceShown()
+{
+    QWidget window;
+    window.resize(255, 302);
+    auto *list = new TDirectoryListBox(&window);
+    list->setGeometry(16, 136, 193, 97);
+    const QString deep = QStringLiteral("a/b/c/d/e/f/g/h/i/j");
+    QVERIFY(QDir().mkpath(m_folder->filePath(deep + QStringLiteral("/k"))));
+    list->setDirectory(deep.toStdString());
+    QVERIFY(list->currentItem());
+    QCOMPARE(list->currentItem()->text(), QStringLiteral("j"));
+
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(list->viewport()->rect().contains(list->visualItemRect(list->currentItem())));
+    // The subfolder's row, not selected: its name is drawn in grey levels, the folder picture
+    // in colour.
+    QListWidgetItem *subfolder = rowNamed(*list, QStringLiteral("k"));
+    QVERIFY(subfolder);
+    list->scrollToItem(subfolder);
+    const QRect row = list->visualItemRect(subfolder);
+    QVERIFY(list->viewport()->rect().contains(row));
+    const QImage shot = list->viewport()->grab(row).toImage();
+    bool coloured = false;
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x) {
+            const QColor pixel = shot.pixelColor(x, y);
+            coloured = coloured || pixel.hsvSaturation() > 100;
+        }
+    }
+    QVERIFY(coloured);
 }
 
 QTEST_MAIN(FolderListTest)
