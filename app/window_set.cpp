@@ -8,6 +8,7 @@
 #include "toolkit/application.h"
 #include "toolkit/game_controllers.h"
 #include "toolkit/key_state.h"
+#include "toolkit/sound_playback.h"
 
 #include <exception>
 
@@ -39,6 +40,10 @@ void RunGame(const QString &executablePath)
     // SDL's game-controller support is opened now, before any window exists, rather than at the
     // first tick of a match, which it would make late.
     GameControllers::instance();
+    // Opened in the background from the start, so that the first hit finds it ready and a
+    // sound server that does not answer never holds the game up. Any other SDL subsystem is
+    // initialised before this line.
+    StartSoundDevice();
     try {
         CreateWindowSet(application);
         application.run();

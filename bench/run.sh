@@ -122,8 +122,9 @@ play_session() {
     press_key_in "$box" Return
     wait_until -t 5 window_hidden "$box"
   done
-  # Idle: the main window on the screen, no match, the end sounds played.
-  sleep 1
+  # Idle: the main window on the screen, no match, the end sounds played. The sound device is
+  # let go 3 s after the last sound; idle counts from then.
+  sleep 4
   game_idle=$(cpu_over "$idle_seconds")
   game_peak_mb=$(peak_resident_mb "$pid")
   stop

@@ -5,6 +5,7 @@
 #include "forms/Unit4.h"
 #include "match/levels.h"
 #include "skins/skin_loader.h"
+#include "sound/sound_events.h"
 #include "toolkit/application.h"
 #include "toolkit/game_controllers.h"
 #include "toolkit/guard.h"

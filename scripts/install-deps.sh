@@ -8,6 +8,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libsdl2-mixer-dev libsdl2-dev
   libxcb1-dev
+  # the sound test with a PulseAudio server that never answers: SDL loads this client library
+  libpulse0
   # the game's font, so it looks the same on every machine
   fonts-liberation
   # sanitizer and fuzzing runtimes

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "match/tick.h"
+#include "toolkit/sound_playback.h"
 
 #include <functional>
 #include <optional>
@@ -8,8 +9,6 @@
 
 namespace kelvane
 {
-
-enum class PlayMode { Asynchronous, Synchronous };
 
 struct SoundCall {
     std::string_view fileName; // a bare name, looked up in the skin folder in use

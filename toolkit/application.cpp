@@ -121,6 +121,13 @@ int TApplication::run()
 
 void TApplication::terminate()
 {
+    // The quit request is taken by the main event loop. Inside a box (a close request kept
+    // while the end sound played, then carried out under "Game over !") it waits for the box
+    // to be dismissed rather than taking the box down with it.
+    if (m_openBoxes > 0) {
+        m_isQuitWaiting = true;
+        return;
+    }
     QApplication::exit(0);
 }
 
@@ -135,6 +142,17 @@ void TApplication::showException(const std::exception &error)
 }
 
 void TApplication::presentBox(BoxKind kind, const QString &text)
+{
+    ++m_openBoxes;
+    showBox(kind, text);
+    --m_openBoxes;
+    if (m_openBoxes == 0 && m_isQuitWaiting) {
+        m_isQuitWaiting = false;
+        QApplication::exit(0);
+    }
+}
+
+void TApplication::showBox(BoxKind kind, const QString &text)
 {
     if (m_presenter) {
         m_presenter(kind, m_title, text);

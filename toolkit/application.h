@@ -38,6 +38,8 @@ public:
     // Runs the event loop; its first act is eventLoopStarted, on which the main window shows
     // itself. Returns once the quit request has been taken.
     int run();
+    // The quit request: the event loop ends once the running handler has returned to it, and
+    // after any box that is open has been dismissed.
     void terminate();
 
     // Modal boxes titled with the application title. Timers go on beneath them.
@@ -53,10 +55,13 @@ signals:
 
 private:
     void presentBox(BoxKind kind, const QString &text);
+    void showBox(BoxKind kind, const QString &text);
 
     QString m_title;
     WindowGroup m_windows;
     BoxPresenter m_presenter;
+    int m_openBoxes = 0;
+    bool m_isQuitWaiting = false;
 };
 
 // The application object, as every handler reaches it.

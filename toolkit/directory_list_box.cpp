@@ -125,10 +125,13 @@ void TDirectoryListBox::showEntries()
         const bool isLevel = entry.kind == FolderEntry::Kind::Level;
         // File names are bytes; they are decoded only to be shown.
         const QString text = QFile::decodeName(QByteArray::fromStdString(entry.name));
-        auto *item = new QListWidgetItem(text, this);
+        // Filled in before it joins the list: every change to a row in the list makes the view
+        // lay out all its rows again, which for a folder of many subfolders takes seconds.
+        auto *item = new QListWidgetItem(text);
         item->setData(PathRole, QByteArray::fromStdString(entry.path));
         item->setData(DepthRole, entry.depth);
         item->setData(OpenRole, isLevel);
+        addItem(item);
         if (isLevel)
             current = item;
     }

@@ -15,12 +15,19 @@ std::string lowerCase(std::string text)
     return text;
 }
 
-// Case-blind first; names that differ only in case keep a fixed order.
-bool alphabetical(const FolderEntry &a, const FolderEntry &b)
+// Case-blind first; names that differ only in case keep a fixed order. Each name is lowered
+// once, not on every comparison.
+void sortAlphabetically(std::vector<FolderEntry> &entries)
 {
-    const std::string lowerA = lowerCase(a.name);
-    const std::string lowerB = lowerCase(b.name);
-    return lowerA != lowerB ? lowerA < lowerB : a.name < b.name;
+    std::vector<std::pair<std::string, FolderEntry>> keyed;
+    keyed.reserve(entries.size());
+    for (FolderEntry &entry : entries)
+        keyed.emplace_back(lowerCase(entry.name), std::move(entry));
+    std::sort(keyed.begin(), keyed.end(), [](const auto &a, const auto &b) {
+        return a.first != b.first ? a.first < b.first : a.second.name < b.second.name;
+    });
+    for (std::size_t i = 0; i < keyed.size(); ++i)
+        entries[i] = std::move(keyed[i].second);
 }
 
 std::vector<FolderEntry> levels(const std::string &directory)
@@ -55,7 +62,7 @@ std::vector<FolderEntry> subfolders(const std::string &directory, int depth)
         const std::string path = directory == "/" ? "/" + name : directory + "/" + name;
         entries.push_back({FolderEntry::Kind::Subfolder, path, std::move(name), depth});
     }
-    std::sort(entries.begin(), entries.end(), alphabetical);
+    sortAlphabetically(entries);
     return entries;
 }
 

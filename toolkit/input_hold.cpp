@@ -1,11 +1,14 @@
 #include "toolkit/input_hold.h"
 
 #include "toolkit/form.h"
+#include "toolkit/key_state.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QEvent>
-#include <QEventLoop>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPointer>
+#include <QWindow>
 
 #include <algorithm>
 #include <array>
@@ -16,8 +19,7 @@
 namespace
 {
 
-// Input the platform delivers stays in its own queue while we pass ExcludeUserInputEvents; these
-// are the kinds that may still reach a widget by another road (sent or posted by code).
+// Input that would let the user act: kept back while the program waits.
 constexpr std::array InputEvents{
     QEvent::KeyPress,
     QEvent::KeyRelease,
@@ -46,8 +48,53 @@ bool isOneOf(QEvent::Type type, const auto &types)
     return std::find(types.begin(), types.end(), type) != types.end();
 }
 
+// Whether a modal box now keeps input from reaching the receiver, as it does for input that
+// comes from the platform while the box is open.
+bool isBlockedByModalBox(QObject *receiver)
+{
+    if (auto *widget = qobject_cast<QWidget *>(receiver)) {
+        QWidget *modal = QApplication::activeModalWidget();
+        return modal && modal != widget && !modal->isAncestorOf(widget);
+    }
+    if (auto *window = qobject_cast<QWindow *>(receiver)) {
+        QWindow *modal = QGuiApplication::modalWindow();
+        return modal && modal != window && !modal->isAncestorOf(window);
+    }
+    return false;
+}
+
+// An event kept back, delivered when its turn comes among the posted events: input only if no
+// modal box has come up over its receiver meanwhile (the box that follows the end sound would
+// otherwise see a click go to a button under it); the window manager's requests always, since
+// a close request must not be lost.
+class HeldEvent : public QObject
+{
+public:
+    HeldEvent(QObject *receiver, QEvent *event) : m_receiver(receiver), m_event(event->clone()) {}
+
+    void post() { QCoreApplication::postEvent(this, new QEvent(QEvent::User)); }
+
+protected:
+    bool event(QEvent *event) override
+    {
+        if (event->type() != QEvent::User)
+            return QObject::event(event);
+        const bool isInput = isOneOf(m_event->type(), InputEvents);
+        if (m_receiver && !(isInput && isBlockedByModalBox(m_receiver)))
+            QCoreApplication::sendEvent(m_receiver, m_event.get());
+        deleteLater();
+        return true;
+    }
+
+private:
+    QPointer<QObject> m_receiver;
+    std::unique_ptr<QEvent> m_event;
+};
+
 // Keeps back, while it exists, every event that would let the user or a handler act; on its
-// end the kept events are posted again, in the order they came.
+// end the kept events are posted again, in the order they came. The key state follows every
+// release meanwhile: letting go of a key is the player's state, not a command, and a release
+// kept back could otherwise be lost and leave the key held.
 class EventHold : public QObject
 {
 public:
@@ -55,10 +102,8 @@ public:
     ~EventHold() override
     {
         QCoreApplication::instance()->removeEventFilter(this);
-        for (Held &held : m_held) {
-            if (held.receiver)
-                QCoreApplication::postEvent(held.receiver, held.event.release());
-        }
+        for (HeldEvent *held : m_held)
+            held->post();
     }
 
 protected:
@@ -69,18 +114,16 @@ protected:
             (isOneOf(event->type(), WindowRequests) && qobject_cast<TForm *>(receiver));
         if (!held)
             return false;
-        m_held.push_back({receiver, std::unique_ptr<QEvent>(event->clone())});
+        if (event->type() == QEvent::KeyRelease)
+            KeyState::instance().follow(static_cast<QKeyEvent *>(event));
+        m_held.push_back(new HeldEvent(receiver, event));
         // Refused for now: Qt would otherwise hide a window whose close event was taken.
         event->ignore();
         return true;
     }
 
 private:
-    struct Held {
-        QPointer<QObject> receiver;
-        std::unique_ptr<QEvent> event;
-    };
-    std::vector<Held> m_held;
+    std::vector<HeldEvent *> m_held;
 };
 
 } // namespace
@@ -94,8 +137,11 @@ void WaitWithInputHeld(const std::function<bool()> &isOver,
     if (hasEventLoop)
         hold = std::make_unique<EventHold>();
     while (!isOver() && std::chrono::steady_clock::now() < deadline) {
+        // Everything the platform delivers goes through the hold: a key release or a close
+        // request left in the platform's queue would reach its window only once the box that
+        // follows is up, and be dropped there.
         if (hasEventLoop)
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            QCoreApplication::processEvents();
         std::this_thread::sleep_for(2ms);
     }
 }

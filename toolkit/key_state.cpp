@@ -65,18 +65,20 @@ bool KeyState::eventFilter(QObject *watched, QEvent *event)
 {
     // Every key event passes through here once per receiving object; only the first
     // delivery, to a window, counts, but counting it twice does no harm either.
-    const QEvent::Type type = event->type();
-    if (type == QEvent::KeyPress || type == QEvent::KeyRelease) {
-        auto *keyEvent = static_cast<QKeyEvent *>(event);
-        // X11 turns a held key into release/press pairs; those repeats are not releases.
-        if (!keyEvent->isAutoRepeat()) {
-            if (type == QEvent::KeyPress)
-                press(virtualKeyOf(keyEvent));
-            else
-                release(virtualKeyOf(keyEvent));
-        }
-    }
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
+        follow(static_cast<QKeyEvent *>(event));
     return QObject::eventFilter(watched, event);
+}
+
+void KeyState::follow(const QKeyEvent *event)
+{
+    // X11 turns a held key into release/press pairs; those repeats are not releases.
+    if (event->isAutoRepeat())
+        return;
+    if (event->type() == QEvent::KeyPress)
+        press(virtualKeyOf(event));
+    else if (event->type() == QEvent::KeyRelease)
+        release(virtualKeyOf(event));
 }
 
 short GetKeyState(int virtualKey)

@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+class QKeyEvent;
+
 #include <bitset>
 
 // Which keys are held, as seen by any window of the program whatever has the focus: a key is
@@ -18,6 +20,8 @@ public:
     void press(int virtualKey);
     void release(int virtualKey);
     void releaseAll();
+    // Takes a key press or release as the program received it.
+    void follow(const QKeyEvent *event);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -2,14 +2,15 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <mutex>
 
 namespace
 {
 
-std::mutex &subsystemsMutex()
+std::timed_mutex &subsystemsMutex()
 {
-    static std::mutex mutex;
+    static std::timed_mutex mutex;
     return mutex;
 }
 
@@ -26,6 +27,10 @@ bool OpenSdlSubsystems(std::uint32_t flags)
 
 void CloseSdlSubsystems(std::uint32_t flags)
 {
-    const std::lock_guard lock(subsystemsMutex());
-    SDL_QuitSubSystem(flags);
+    // The sound thread may be inside the gate for good, waiting for a sound server that never
+    // answers (see sound_playback.cpp). Pieces are closed as the program ends, so rather than
+    // wait for ever, closing is then left undone.
+    std::unique_lock lock(subsystemsMutex(), std::chrono::milliseconds(200));
+    if (lock.owns_lock())
+        SDL_QuitSubSystem(flags);
 }

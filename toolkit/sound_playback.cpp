@@ -2,183 +2,433 @@
 
 #include "toolkit/input_hold.h"
 #include "toolkit/sdl_subsystems.h"
+#include "toolkit/sound_file.h"
+#include "toolkit/wave_decoding.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <filesystem>
+#include <list>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <system_error>
+#include <thread>
 
 namespace
 {
 
 using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
 
 // Enough voices for a ball shaking in a hit zone over a lingering end sound; a sound started
 // when every voice is busy cuts the oldest one off.
 constexpr int Voices = 8;
 // A synchronous sound gives up this long after its own length, whatever the device does.
-constexpr std::chrono::milliseconds EndMargin{150};
+constexpr auto EndMargin = 150ms;
+// A synchronous sound that has not started this long after it was asked for plays nothing
+// (a file being read from a hung disk, a server that stopped answering).
+constexpr auto StartLimit = 1s;
+// The bounds that keep any sound file from stalling the game or filling its memory: a file is
+// read whole, a sound is at most about 47 s once converted, and the converted sounds kept for
+// the next hit, playing ones included, take at most this much together.
+constexpr std::int64_t MaxFileBytes = 8 << 20;
+constexpr std::size_t MaxSoundBytes = 8 << 20;
+constexpr std::size_t MaxKeptBytes = 24 << 20;
+// Hits that pile up while the device is busy opening are dropped beyond this many.
+constexpr std::size_t MaxWaitingRequests = 16;
+// An open device mixes silence for as long as it is open, costing CPU; it is let go after this
+// long without a sound, which keeps it open between the hits of a match.
+constexpr auto QuietSpell = 3s;
+// How often the voices are looked at while sounds play.
+constexpr auto PlayingPoll = 5ms;
 
-// Reads a wave file by name, or nothing if it is missing or is no RIFF/WAVE file (other
-// formats the mixer knows are not ours to play).
-Mix_Chunk *loadWave(const std::string &fileName)
-{
-    SDL_RWops *file = SDL_RWFromFile(fileName.c_str(), "rb");
-    if (!file)
-        return nullptr;
-    char header[12] = {};
-    const bool isWave = SDL_RWread(file, header, 1, sizeof header) == sizeof header &&
-                        SDL_memcmp(header, "RIFF", 4) == 0 &&
-                        SDL_memcmp(header + 8, "WAVE", 4) == 0 &&
-                        SDL_RWseek(file, 0, RW_SEEK_SET) == 0;
-    if (!isWave) {
-        SDL_RWclose(file);
-        return nullptr;
+// What the game's thread and the sound thread know of one synchronous sound.
+struct SoundWait {
+    std::atomic<bool> isOver{false};
+    std::atomic<bool> isCancelled{false};
+    std::atomic<Clock::rep> endsBy{0}; // set once the sound has started
+};
+
+struct Request {
+    std::string path;
+    std::shared_ptr<SoundWait> wait; // null for a hit
+};
+
+// A converted sound; the mixer plays it straight from these samples.
+struct Sound {
+    explicit Sound(std::vector<unsigned char> converted) : samples(std::move(converted))
+    {
+        chunk.allocated = 0; // the samples are ours, not the mixer's
+        chunk.abuf = samples.data();
+        chunk.alen = static_cast<Uint32>(samples.size());
+        chunk.volume = MIX_MAX_VOLUME;
     }
-    return Mix_LoadWAV_RW(file, 1);
-}
+    Clock::duration length() const
+    {
+        return std::chrono::microseconds(Uint64{chunk.alen} * 1000000 /
+                                         (DeviceFrequency * DeviceBytesPerFrame)) +
+               1ms;
+    }
+    std::vector<unsigned char> samples;
+    Mix_Chunk chunk = {};
+};
 
-// The mixer and the sounds it holds, one per voice. Only this thread calls the mixer: a
-// finished sound is freed when its voice is next looked at, never from the audio thread.
-class Player
+// The sound thread: it alone opens and closes the device, reads and converts the files, and
+// calls the mixer. The game's thread only hands it requests and reads back what it publishes,
+// so neither a slow file nor a slow sound server can hold a tick up.
+class SoundThread
 {
 public:
-    ~Player()
+    void start()
     {
-        if (m_state != State::Open)
+        std::lock_guard lock(m_mutex);
+        if (m_started)
             return;
-        Mix_HaltChannel(-1);
-        for (Mix_Chunk *&chunk : m_chunks)
-            release(chunk);
-        Mix_CloseAudio();
-        CloseSdlSubsystems(SDL_INIT_AUDIO);
+        m_started = true;
+        // Never joined: a thread stuck in a server that does not answer must not hold up the
+        // end of the program. The thread and this object live until the process ends.
+        std::thread([this] { run(); }).detach();
     }
 
-    void play(const std::string &fileName, kelvane::PlayMode mode)
-    {
-        if (!isOpen())
-            return;
-        releaseFinished();
-        Mix_Chunk *chunk = loadWave(fileName);
-        if (!chunk)
-            return;
-        const int voice = start(chunk);
-        if (voice < 0 || mode == kelvane::PlayMode::Asynchronous)
-            return;
-        WaitWithInputHeld([voice] { return Mix_Playing(voice) == 0; },
-                          Clock::now() + length(*chunk) + EndMargin);
-        // Unless another sound has taken the voice meanwhile, the voice is done with this one.
-        if (m_chunks[voice] == chunk) {
-            Mix_HaltChannel(voice);
-            release(m_chunks[voice]);
-        }
-    }
+    SoundDeviceState state() const { return m_state.load(); }
 
-    SoundPlaybackLoad load() const
+    // False when nothing will be played: the device is not open yet, or there is none.
+    bool request(Request request)
     {
-        SoundPlaybackLoad load;
-        if (m_state != State::Open)
-            return load;
-        load.playingVoices = Mix_Playing(-1);
-        for (const Mix_Chunk *chunk : m_chunks)
-            load.loadedSounds += chunk ? 1 : 0;
-        return load;
-    }
-
-private:
-    enum class State { NotTried, Open, Unavailable };
-
-    // The device is opened on the first sound; without one, every sound is silent, and the
-    // attempt is not repeated (each would leave its complaints on the terminal).
-    bool isOpen()
-    {
-        if (m_state == State::NotTried)
-            m_state = open() ? State::Open : State::Unavailable;
-        return m_state == State::Open;
-    }
-
-    static bool open()
-    {
-        if (!OpenSdlSubsystems(SDL_INIT_AUDIO))
+        start();
+        if (m_state.load() != SoundDeviceState::Open)
             return false;
-        if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-            CloseSdlSubsystems(SDL_INIT_AUDIO);
-            return false;
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_requests.size() >= MaxWaitingRequests)
+                m_requests.pop_front();
+            m_requests.push_back(std::move(request));
         }
-        Mix_AllocateChannels(Voices);
+        m_wake.notify_one();
         return true;
     }
 
-    // Plays the chunk on a free voice, or on the oldest one cut off. Returns the voice, or -1
-    // (the chunk is then freed).
-    int start(Mix_Chunk *chunk)
+    void wake() { m_wake.notify_one(); }
+
+    SoundPlaybackLoad load() const
     {
-        int voice = Mix_PlayChannel(-1, chunk, 0);
+        return {m_playingVoices.load(), m_loadedSounds.load(), m_keptSounds.load(),
+                m_conversions.load()};
+    }
+
+private:
+    enum class Device { Closed, Open, Failed };
+
+    void run()
+    {
+        // The first opening may never return when a sound server takes the connection and never
+        // answers; meanwhile the game plays nothing, and this thread holds SDL's opening gate.
+        // So every other SDL subsystem is opened before this thread starts (StartSoundDevice
+        // comes last at start-up).
+        if (!OpenSdlSubsystems(SDL_INIT_AUDIO) || !openDevice()) {
+            m_state = SoundDeviceState::Unavailable;
+            SDL_TLSCleanup(); // SDL's error text for this thread
+            return;
+        }
+        m_state = SoundDeviceState::Open;
+        for (;;) {
+            std::deque<Request> requests = waitForWork();
+            for (Request &request : requests)
+                serve(request);
+            lookAtVoices();
+            if (m_device == Device::Failed) {
+                m_state = SoundDeviceState::Unavailable;
+                SDL_TLSCleanup();
+                return;
+            }
+            if (m_device == Device::Open && m_playingVoices.load() == 0 &&
+                Clock::now() - m_lastSound >= QuietSpell)
+                closeDevice();
+        }
+    }
+
+    std::deque<Request> waitForWork()
+    {
+        std::unique_lock lock(m_mutex);
+        const auto hasWork = [this] { return !m_requests.empty(); };
+        if (m_playingVoices.load() > 0 || hasCancelledWait())
+            m_wake.wait_for(lock, PlayingPoll, hasWork);
+        else if (m_device == Device::Open)
+            m_wake.wait_until(lock, m_lastSound + QuietSpell, hasWork);
+        else
+            m_wake.wait(lock, hasWork);
+        std::deque<Request> requests;
+        requests.swap(m_requests);
+        return requests;
+    }
+
+    bool hasCancelledWait() const
+    {
+        for (const Voice &voice : m_voices) {
+            if (voice.wait && voice.wait->isCancelled.load())
+                return true;
+        }
+        return false;
+    }
+
+    bool openDevice()
+    {
+        // One fixed format, so that sounds converted earlier still fit a reopened device.
+        if (Mix_OpenAudioDevice(DeviceFrequency, AUDIO_S16SYS, DeviceChannels, 1024, nullptr, 0) !=
+            0)
+            return false;
+        Mix_AllocateChannels(Voices);
+        m_device = Device::Open;
+        m_lastSound = Clock::now();
+        return true;
+    }
+
+    void closeDevice()
+    {
+        Mix_HaltChannel(-1);
+        lookAtVoices();
+        Mix_CloseAudio();
+        m_device = Device::Closed;
+    }
+
+    void serve(Request &request)
+    {
+        const std::shared_ptr<Sound> sound = soundOf(request.path);
+        if (!sound || (request.wait && request.wait->isCancelled.load())) {
+            finish(request.wait);
+            return;
+        }
+        if (m_device == Device::Closed && !openDevice()) {
+            m_device = Device::Failed;
+            finish(request.wait);
+            return;
+        }
+        const int voice = start(*sound);
+        if (voice < 0) {
+            finish(request.wait);
+            return;
+        }
+        m_voices[voice] = {sound, request.wait};
+        m_lastSound = Clock::now();
+        if (request.wait)
+            request.wait->endsBy =
+                (Clock::now() + sound->length() + EndMargin).time_since_epoch().count();
+        publish();
+    }
+
+    // Plays the sound on a free voice, or on the oldest one cut off. Returns the voice, or -1.
+    int start(Sound &sound)
+    {
+        int voice = Mix_PlayChannel(-1, &sound.chunk, 0);
         if (voice < 0) {
             const int oldest = Mix_GroupOldest(-1);
             if (oldest >= 0) {
                 Mix_HaltChannel(oldest);
-                voice = Mix_PlayChannel(oldest, chunk, 0);
+                release(oldest);
+                voice = Mix_PlayChannel(oldest, &sound.chunk, 0);
             }
         }
-        if (voice < 0 || voice >= Voices) {
-            Mix_FreeChunk(chunk);
+        if (voice < 0 || voice >= Voices)
             return -1;
-        }
-        // The voice's earlier sound has stopped by now: it was halted or had finished.
-        release(m_chunks[voice]);
-        m_chunks[voice] = chunk;
+        release(voice); // whatever it played before has stopped by now
         return voice;
     }
 
-    void releaseFinished()
+    // The converted sound of a file as it is now: the kept one while the file is unchanged,
+    // else read and converted afresh. A file added, replaced or removed counts at once.
+    std::shared_ptr<Sound> soundOf(const std::string &path)
     {
-        for (int voice = 0; voice < Voices; ++voice) {
-            if (m_chunks[voice] && Mix_Playing(voice) == 0)
-                release(m_chunks[voice]);
+        const std::optional<FileIdentity> identity = RegularFileIdentity(path);
+        if (!identity || identity->size > MaxFileBytes)
+            return nullptr;
+        if (const auto kept = m_kept.find(*identity); kept != m_kept.end()) {
+            m_keptOrder.remove(*identity);
+            m_keptOrder.push_back(*identity);
+            return kept->second;
+        }
+        const std::optional<FileBytes> file = ReadRegularFile(path, MaxFileBytes);
+        if (!file)
+            return nullptr;
+        std::vector<unsigned char> samples = convertGently(file->bytes);
+        ++m_conversions;
+        if (samples.empty())
+            return nullptr;
+        auto sound = std::make_shared<Sound>(std::move(samples));
+        makeRoomFor(sound->samples.size());
+        m_kept.emplace(file->identity, sound);
+        m_keptOrder.push_back(file->identity);
+        m_keptBytes += sound->samples.size();
+        publish();
+        return sound;
+    }
+
+    // Converting a large file takes a tenth of a second or more of CPU. On a busy machine the
+    // game's own thread must not have to share a core with that, so it runs on a thread that
+    // gives way to every other.
+    static std::vector<unsigned char> convertGently(const std::vector<unsigned char> &file)
+    {
+        std::vector<unsigned char> samples;
+        std::thread([&] {
+            ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 10);
+            samples = DecodeWave(file, MaxSoundBytes);
+            SDL_TLSCleanup();
+        }).join();
+        return samples;
+    }
+
+    // Lets go of the sounds used longest ago, stopping them if they still play.
+    void makeRoomFor(std::size_t bytes)
+    {
+        while (!m_keptOrder.empty() && m_keptBytes + bytes > MaxKeptBytes) {
+            const auto oldest = m_kept.find(m_keptOrder.front());
+            m_keptOrder.pop_front();
+            for (int voice = 0; voice < Voices; ++voice) {
+                if (m_voices[voice].sound == oldest->second) {
+                    Mix_HaltChannel(voice);
+                    release(voice);
+                }
+            }
+            m_keptBytes -= oldest->second->samples.size();
+            m_kept.erase(oldest);
         }
     }
 
-    static void release(Mix_Chunk *&chunk)
+    void lookAtVoices()
     {
-        if (chunk)
-            Mix_FreeChunk(chunk);
-        chunk = nullptr;
+        for (int voice = 0; voice < Voices; ++voice) {
+            Voice &held = m_voices[voice];
+            if (!held.sound)
+                continue;
+            if (held.wait && held.wait->isCancelled.load())
+                Mix_HaltChannel(voice);
+            if (m_device != Device::Open || Mix_Playing(voice) == 0) {
+                release(voice);
+                m_lastSound = Clock::now(); // the quiet spell counts from the end of a sound
+            }
+        }
+        publish();
     }
 
-    // How long the chunk plays, from its size in the device's own format.
-    static std::chrono::milliseconds length(const Mix_Chunk &chunk)
+    // The voice's waiter is told once the figures say the voice is free.
+    void release(int voice)
     {
-        int frequency = 0;
-        Uint16 format = 0;
-        int channels = 0;
-        if (Mix_QuerySpec(&frequency, &format, &channels) == 0 || frequency <= 0 || channels <= 0)
-            return {};
-        const Uint32 bytesPerSecond = static_cast<Uint32>(frequency) *
-                                      static_cast<Uint32>(channels) * SDL_AUDIO_BITSIZE(format) / 8;
-        return std::chrono::milliseconds(Uint64{chunk.alen} * 1000 / bytesPerSecond + 1);
+        if (m_voices[voice].wait)
+            m_finishedWaits.push_back(std::move(m_voices[voice].wait));
+        m_voices[voice] = {};
     }
 
-    State m_state = State::NotTried;
-    std::array<Mix_Chunk *, Voices> m_chunks{};
+    static void finish(const std::shared_ptr<SoundWait> &wait)
+    {
+        if (wait)
+            wait->isOver = true;
+    }
+
+    void publish()
+    {
+        int holding = 0;
+        for (const Voice &voice : m_voices)
+            holding += voice.sound ? 1 : 0;
+        m_loadedSounds = holding;
+        m_playingVoices = m_device == Device::Open ? Mix_Playing(-1) : 0;
+        m_keptSounds = static_cast<int>(m_kept.size());
+        for (const std::shared_ptr<SoundWait> &wait : m_finishedWaits)
+            finish(wait);
+        m_finishedWaits.clear();
+    }
+
+    struct Voice {
+        std::shared_ptr<Sound> sound;
+        std::shared_ptr<SoundWait> wait;
+    };
+
+    // Shared with the game's thread.
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_started = false;
+    std::deque<Request> m_requests;
+    std::atomic<SoundDeviceState> m_state{SoundDeviceState::Opening};
+    std::atomic<int> m_playingVoices{0};
+    std::atomic<int> m_loadedSounds{0};
+    std::atomic<int> m_keptSounds{0};
+    std::atomic<int> m_conversions{0};
+
+    // The sound thread's own.
+    Device m_device = Device::Closed;
+    Clock::time_point m_lastSound;
+    std::array<Voice, Voices> m_voices{};
+    std::map<FileIdentity, std::shared_ptr<Sound>> m_kept;
+    std::list<FileIdentity> m_keptOrder; // the one used longest ago first
+    std::size_t m_keptBytes = 0;
+    std::vector<std::shared_ptr<SoundWait>> m_finishedWaits;
 };
 
-Player &player()
+SoundThread &soundThread()
 {
-    static Player thePlayer;
-    return thePlayer;
+    // Never destroyed: its thread may still be inside SDL when the program ends.
+    static SoundThread *const thread = new SoundThread();
+    return *thread;
+}
+
+// The name as found through the current directory at this moment, which the sound thread may
+// look at a little later.
+std::string inCurrentDirectory(std::string_view fileName)
+{
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::current_path(error);
+    if (error)
+        return std::string(fileName);
+    return (folder / std::string(fileName)).string();
 }
 
 } // namespace
 
-void sndPlaySound(std::string_view fileName, kelvane::PlayMode mode)
+void StartSoundDevice()
 {
-    player().play(std::string(fileName), mode);
+    soundThread().start();
+}
+
+void sndPlaySound(std::string_view fileName, PlayMode mode)
+{
+    SoundThread &thread = soundThread();
+    const std::string path = inCurrentDirectory(fileName);
+    if (mode == PlayMode::Asynchronous) {
+        thread.request({path, nullptr});
+        return;
+    }
+    auto wait = std::make_shared<SoundWait>();
+    if (!thread.request({path, wait}))
+        return;
+    const Clock::time_point asked = Clock::now();
+    const auto isOver = [&] {
+        if (wait->isOver.load())
+            return true;
+        const Clock::rep endsBy = wait->endsBy.load();
+        const Clock::time_point now = Clock::now();
+        return endsBy != 0 ? now.time_since_epoch().count() >= endsBy : now - asked >= StartLimit;
+    };
+    WaitWithInputHeld(isOver, asked + StartLimit + std::chrono::seconds(60));
+    if (!wait->isOver.load()) {
+        wait->isCancelled = true;
+        thread.wake();
+    }
+}
+
+SoundDeviceState soundDeviceState()
+{
+    return soundThread().state();
 }
 
 SoundPlaybackLoad soundPlaybackLoad()
 {
-    return player().load();
+    return soundThread().load();
 }

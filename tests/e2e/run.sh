@@ -99,6 +99,7 @@ main_window_found() {
 # Every case below runs under each window manager in turn, in this order.
 run_cases() {
   start_in_skin_folder
+  long_end_sound
   start_without_skins
 }
 
@@ -365,6 +366,61 @@ box_return_closes_it() {
 
 exit_ends_with_zero() {
   click_in "$main" 732 124 && game_ended_with_zero
+}
+
+# --- A long end sound, and what the player does meanwhile -----------------------------------
+# A skin whose end.wav lasts 4 s. Q held as the ball leaves the field and let go during the
+# sound must not stay held; the window manager's close request during the sound is kept and
+# carried out once "Game over !" is dismissed.
+long_end_sound() {
+  local skin=$work/long/Skins/Standard
+  mkdir -p "$skin" && cp "$root"/Skins/Standard/{tlo.bmp,pale1.bmp,pale2.bmp,left.wav,right.wav} "$skin/" &&
+    silent_wave "$skin/end.wav" 4
+  start_game "$work/long"
+  main=""
+  wait_until -t 20 main_window_found && splash=$(wait_for_window '^Form2$' 5) && click_in "$splash" 388 100
+  check "a key let go during the end sound is up in the next match" key_let_go_during_end_sound_is_up
+  check "a close request during the end sound ends the game after Game over, with 0" \
+    close_during_end_sound_kept
+  if game_running; then kill "$game_pid" && wait "$game_pid" 2>/dev/null; game_pid=""; fi
+}
+
+silent_wave() { # silent_wave FILE SECONDS: 16-bit 44100 Hz mono silence
+  local bytes=$(($2 * 88200))
+  le() { local i; for ((i = 0; i < $2; i++)); do printf '\\x%02x' $((($1 >> (8 * i)) & 255)); done; }
+  { printf 'RIFF%bWAVEfmt %b' "$(le $((36 + bytes)) 4)" "$(le 16 4)"
+    printf '%b' "$(le 1 2)$(le 1 2)$(le 44100 4)$(le 88200 4)$(le 2 2)$(le 16 2)"
+    printf 'data%b' "$(le "$bytes" 4)"
+    head -c "$bytes" /dev/zero; } >"$1"
+}
+
+ball_home() { shoot "$shots/home.png" && [ "$(pixel_in "$main" "$shots/home.png" 344 256)" = "255 255 255" ]; }
+end_sound_playing() { sleep 1 && wait_until -t 60 ball_home; } # after Start: the ball back home
+
+key_let_go_during_end_sound_is_up() {
+  local top after
+  click_in "$main" 733 52 && activate "$main" && xdotool keydown q || return 1
+  end_sound_playing
+  xdotool keyup q
+  game_over=$(wait_for_window '^Kelvane$' 10 "$main") && press_key_in "$game_over" Return &&
+    wait_until -t 5 window_hidden "$game_over" || return 1
+  # The next match: Z alone moves the paddle down; were Q still held, it would stay put.
+  shoot "$shots/before-z.png" && top=$(left_paddle_top "$shots/before-z.png") &&
+    click_in "$main" 733 52 && hold_key_in "$main" z 0.5 && shoot "$shots/after-z.png" &&
+    after=$(left_paddle_top "$shots/after-z.png") || return 1
+  echo "      left paddle top: $top, after Z in the next match $after"
+  [ "$after" -gt $((top + 30)) ]
+}
+
+close_during_end_sound_kept() {
+  # The match the case before started ends by itself first; the request comes in a fresh one,
+  # well within its end sound (a request while the box is up is no request during the sound).
+  local box
+  box=$(wait_for_window '^Kelvane$' 30 "$main") && press_key_in "$box" Return &&
+    wait_until -t 5 window_hidden "$box" || return 1
+  click_in "$main" 733 52 && end_sound_playing && request_close "$main" || return 1
+  game_over=$(wait_for_window '^Kelvane$' 10 "$main") && sleep 0.5 && game_running &&
+    press_key_in "$game_over" Return && game_ended_with_zero
 }
 
 # --- A start in a folder without Skins/ -------------------------------------------------------

@@ -12,8 +12,6 @@
 #include <cstring>
 #include <vector>
 
-using kelvane::PlayMode;
-
 namespace
 {
 
@@ -82,7 +80,7 @@ double waveLength(const QString &path)
 
 } // namespace
 
-Q_DECLARE_METATYPE(kelvane::PlayMode)
+Q_DECLARE_METATYPE(PlayMode)
 
 // SDL's disk driver writes what the device would play into a file: raw samples in the format
 // the device was opened with.
@@ -110,6 +108,8 @@ void DiskOutputTest::initTestCase()
     QVERIFY(QDir::setCurrent(m_folder.path()));
     QVERIFY(writeTone("tone.wav", 0.3));
     QVERIFY(writeTone("short.wav", 0.1, 880));
+    StartSoundDevice();
+    QTRY_VERIFY(soundDeviceState() == SoundDeviceState::Open);
 }
 
 void DiskOutputTest::cleanupTestCase()
@@ -124,19 +124,23 @@ void DiskOutputTest::playedWhole_data()
     QTest::addColumn<PlayMode>("mode");
     QTest::addColumn<double>("shortest"); // what the file must last, in seconds
     QTest::addColumn<double>("longest");
+    QTest::addColumn<bool>("afterQuietSpell"); // the device let go and opened again for it
 
-    QTest::newRow("a tone") << m_folder.path() << "tone.wav" << PlayMode::Synchronous << 0.3 << 0.3;
+    QTest::newRow("a tone") << m_folder.path() << "tone.wav" << PlayMode::Synchronous << 0.3 << 0.3
+                            << false;
     QTest::newRow("a short tone") << m_folder.path() << "short.wav" << PlayMode::Asynchronous << 0.1
-                                  << 0.1;
+                                  << 0.1 << false;
+    QTest::newRow("a short tone after a quiet spell")
+        << m_folder.path() << "short.wav" << PlayMode::Asynchronous << 0.1 << 0.1 << true;
     // The sounds every bundled skin carries: two quick hits and a phrase of about a second.
     for (const char *skin : {"Standard", "Night"}) {
         const QString folder = QStringLiteral(KELVANE_SOURCE_DIR "/Skins/") + skin;
         QTest::addRow("%s, left hit", skin)
-            << folder << "left.wav" << PlayMode::Asynchronous << 0.05 << 0.2;
+            << folder << "left.wav" << PlayMode::Asynchronous << 0.05 << 0.2 << false;
         QTest::addRow("%s, right hit", skin)
-            << folder << "right.wav" << PlayMode::Asynchronous << 0.05 << 0.2;
+            << folder << "right.wav" << PlayMode::Asynchronous << 0.05 << 0.2 << false;
         QTest::addRow("%s, match end", skin)
-            << folder << "end.wav" << PlayMode::Synchronous << 0.8 << 1.2;
+            << folder << "end.wav" << PlayMode::Synchronous << 0.8 << 1.2 << false;
     }
 }
 
@@ -147,11 +151,18 @@ void DiskOutputTest::playedWhole()
     QFETCH(PlayMode, mode);
     QFETCH(double, shortest);
     QFETCH(double, longest);
+    QFETCH(bool, afterQuietSpell);
 
     const double length = waveLength(folder + "/" + file);
     QVERIFY2(length >= shortest - 0.001 && length <= longest + 0.001,
              qPrintable(QString::number(length)));
 
+    if (afterQuietSpell) {
+        int frequency = 0;
+        Uint16 format = 0;
+        int channels = 0;
+        QTRY_VERIFY_WITH_TIMEOUT(Mix_QuerySpec(&frequency, &format, &channels) == 0, 10000);
+    }
     QVERIFY(QDir::setCurrent(folder));
     sndPlaySound(file.toLatin1().constData(), mode);
     QVERIFY(QDir::setCurrent(m_folder.path()));

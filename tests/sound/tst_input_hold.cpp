@@ -1,5 +1,6 @@
 #include "toolkit/form.h"
 #include "toolkit/input_hold.h"
+#include "toolkit/key_state.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -8,6 +9,7 @@
 #include <QResizeEvent>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <chrono>
 #include <functional>
@@ -54,6 +56,8 @@ class InputHoldTest : public QObject
 private slots:
     void heldUntilTheWaitIsOver_data();
     void heldUntilTheWaitIsOver();
+    void releasesCountAtOnce_data();
+    void releasesCountAtOnce();
     void paintsGoOn();
     void endsByTheDeadline();
 };
@@ -107,6 +111,45 @@ void InputHoldTest::heldUntilTheWaitIsOver()
     QCOMPARE(seen(form), QStringLiteral("keys 0, clicks 0, resizes 0, shown"));
     QCoreApplication::sendPostedEvents();
     QCOMPARE(seen(form), after);
+}
+
+void InputHoldTest::releasesCountAtOnce_data()
+{
+    QTest::addColumn<bool>("fromThePlatform");
+    QTest::newRow("to the window, as the platform delivers it") << true;
+    QTest::newRow("to a control") << false;
+}
+
+void InputHoldTest::releasesCountAtOnce()
+{
+    QFETCH(bool, fromThePlatform);
+
+    KeyState::instance(); // watching the keys, as from start-up
+    CountingForm form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTest::keyPress(&form, Qt::Key_Q);
+    QVERIFY(KeyState::instance().isHeld(Qt::Key_Q));
+
+    // Q let go while the program waits: the key is up from that moment, though the release
+    // is kept back from the windows like any other input.
+    bool released = false;
+    QTimer::singleShot(20ms, [&] {
+        if (fromThePlatform)
+            QTest::keyRelease(form.windowHandle(), Qt::Key_Q);
+        else
+            QTest::keyRelease(&form, Qt::Key_Q);
+    });
+    WaitWithInputHeld(
+        [&] {
+            released = !KeyState::instance().isHeld(Qt::Key_Q);
+            return released;
+        },
+        std::chrono::steady_clock::now() + 1s);
+
+    QVERIFY(released);
+    QCoreApplication::sendPostedEvents();
+    QVERIFY(!KeyState::instance().isHeld(Qt::Key_Q));
 }
 
 void InputHoldTest::paintsGoOn()

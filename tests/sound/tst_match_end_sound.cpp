@@ -2,12 +2,15 @@
 #include "forms/Unit4.h"
 #include "tests/forms/window_set_fixture.h"
 #include "toolkit/key_state.h"
+#include "toolkit/sound_playback.h"
 #include "wave_fixture.h"
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <chrono>
@@ -50,6 +53,9 @@ private slots:
     void gameOverAfterTheEndSound_data();
     void gameOverAfterTheEndSound();
     void keysPressedMeanwhileCountAfterwards();
+    void keyReleasedMeanwhileIsUpAfterwards();
+    // Last: once the program has been asked to quit, no later event loop runs.
+    void closeRequestMeanwhileEndsTheGameAfterTheBox();
 
 private:
     std::unique_ptr<WindowSetFixture> m_fixture;
@@ -57,6 +63,9 @@ private:
 
 void MatchEndSoundTest::init()
 {
+    // As start-up does; sounds play once the device is open.
+    StartSoundDevice();
+    QTRY_VERIFY(soundDeviceState() == SoundDeviceState::Open);
     m_fixture = std::make_unique<WindowSetFixture>();
     QVERIFY(m_fixture->isReady());
     m_fixture->createWindows();
@@ -130,6 +139,53 @@ void MatchEndSoundTest::keysPressedMeanwhileCountAfterwards()
     QCoreApplication::sendPostedEvents();
     QVERIFY(KeyState::instance().isHeld(Qt::Key_Q));
     QTest::keyRelease(Form1, Qt::Key_Q);
+}
+
+void MatchEndSoundTest::keyReleasedMeanwhileIsUpAfterwards()
+{
+    // Q held as the ball leaves the field and let go while the end sound plays: the left paddle
+    // must not go on moving up in the next match.
+    QVERIFY(writeTone("end.wav", 0.4));
+    QTimer::singleShot(100ms, [] { QTest::keyRelease(Form1->windowHandle(), Qt::Key_Q); });
+    bool heldWhenTheBoxCameUp = true;
+    m_fixture->whileBoxIsUp = [&](const WindowSetFixture::Box &) {
+        heldWhenTheBoxCameUp = KeyState::instance().isHeld(Qt::Key_Q);
+    };
+
+    QTest::mouseClick(Form1->StartButton, Qt::LeftButton);
+    QTest::keyPress(Form1, Qt::Key_Q);
+    QVERIFY(playUntilTheMatchEnds(*m_fixture).last >= 380);
+
+    QVERIFY(!heldWhenTheBoxCameUp);
+    QCoreApplication::sendPostedEvents();
+    QVERIFY(!KeyState::instance().isHeld(Qt::Key_Q));
+}
+
+void MatchEndSoundTest::closeRequestMeanwhileEndsTheGameAfterTheBox()
+{
+    // The window manager asks the main window to close while the end sound plays.
+    QVERIFY(writeTone("end.wav", 0.4));
+    QTimer::singleShot(100ms, [] { Form1->windowHandle()->close(); });
+    // The box runs an event loop of its own until the user dismisses it; here, after 300 ms.
+    int boxEnded = -1;
+    m_fixture->whileBoxIsUp = [&](const WindowSetFixture::Box &) {
+        QEventLoop box;
+        QTimer::singleShot(300ms, &box, [&] { box.exit(1); });
+        boxEnded = box.exec();
+    };
+
+    QTest::mouseClick(Form1->StartButton, Qt::LeftButton);
+    QTest::keyPress(Form1, Qt::Key_Z); // the left paddle out of the ball's way
+    QVERIFY(playUntilTheMatchEnds(*m_fixture).last >= 380);
+    QTest::keyRelease(Form1, Qt::Key_Z);
+
+    // The box stayed until it was dismissed, and the request was kept, not dropped.
+    QCOMPARE(boxEnded, 1);
+    QVERIFY(Form1->isVisible());
+    // Once the handler is back in the main event loop, the quit request ends it at once.
+    QEventLoop mainLoop;
+    QTimer::singleShot(300ms, &mainLoop, [&] { mainLoop.exit(1); });
+    QVERIFY(mainLoop.exec() != 1);
 }
 
 QTEST_MAIN(MatchEndSoundTest)

@@ -6,8 +6,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-using kelvane::PlayMode;
-
 // A machine without a sound device: every sound is silent, the game goes on, and the device is
 // looked for only once (each attempt may leave the sound system's complaints on the terminal).
 class NoDeviceTest : public QObject
@@ -45,6 +43,8 @@ void NoDeviceTest::silentAndTriedOnce()
     sndPlaySound("end.wav", PlayMode::Synchronous);
     QVERIFY2(timer.elapsed() < 200, qPrintable(QString::number(timer.elapsed())));
     QCOMPARE(soundPlaybackLoad().playingVoices, 0);
+    QTRY_VERIFY(soundDeviceState() != SoundDeviceState::Opening);
+    QCOMPARE(soundDeviceState(), SoundDeviceState::Unavailable);
 
     // A device that would open now is not tried again.
     qputenv("SDL_AUDIODRIVER", "dummy");

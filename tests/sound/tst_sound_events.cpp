@@ -6,7 +6,7 @@
 using namespace kelvane;
 
 Q_DECLARE_METATYPE(kelvane::TickEvent)
-Q_DECLARE_METATYPE(kelvane::PlayMode)
+Q_DECLARE_METATYPE(PlayMode)
 
 class SoundEventsTest : public QObject
 {
