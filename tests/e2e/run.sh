@@ -168,6 +168,10 @@ no_maximise() {
 main_in_front_with_focus() { stands_above "$main" "$splash" && is_active "$main"; }
 
 title_bar_click_brings_main_forward() {
+  # A player's click comes some time after the windows appear. Mutter was seen to ignore a
+  # click on a frame made within a tenth of a second of its stacking the new windows (the game
+  # had already made its one re-raise), so the click waits for the start to settle.
+  sleep 1
   [ -n "$splash" ] && click_on_title_bar "$main" 430 && wait_until -t 5 main_in_front_with_focus ||
     return 1
   # and it stays there: the game brings nothing forward by itself
