@@ -17,7 +17,7 @@ bool isRiffWave(const std::vector<unsigned char> &file)
 // SDL's buffer from SDL_LoadWAV_RW, freed with SDL's allocator.
 struct WaveData {
     ~WaveData() { SDL_FreeWAV(samples); }
-    SDL_AudioSpec spec = {};
+    SDL_AudioSpec audio = {}; // sample format, channels and rate
     Uint8 *samples = nullptr;
     Uint32 length = 0;
 };
@@ -31,22 +31,22 @@ std::vector<unsigned char> DecodeWave(const std::vector<unsigned char> &file, st
         return {};
     WaveData wave;
     SDL_RWops *memory = SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()));
-    if (!memory || !SDL_LoadWAV_RW(memory, 1, &wave.spec, &wave.samples, &wave.length))
+    if (!memory || !SDL_LoadWAV_RW(memory, 1, &wave.audio, &wave.samples, &wave.length))
         return {};
-    const int frameBytes = SDL_AUDIO_BITSIZE(wave.spec.format) / 8 * wave.spec.channels;
-    if (wave.spec.freq <= 0 || frameBytes <= 0)
+    const int frameBytes = SDL_AUDIO_BITSIZE(wave.audio.format) / 8 * wave.audio.channels;
+    if (wave.audio.freq <= 0 || frameBytes <= 0)
         return {};
     // The converted length, worked out before any conversion is tried.
     const Uint64 frames = wave.length / static_cast<Uint32>(frameBytes);
     const Uint64 convertedFrames =
-        frames * DeviceFrequency / static_cast<Uint64>(wave.spec.freq) + 1;
+        frames * DeviceFrequency / static_cast<Uint64>(wave.audio.freq) + 1;
     if (convertedFrames * DeviceBytesPerFrame > maxBytes)
         return {};
 
     // Converted piece by piece, so that no more than the result and a piece's work space is
     // ever held.
     SDL_AudioStream *stream =
-        SDL_NewAudioStream(wave.spec.format, wave.spec.channels, wave.spec.freq, AUDIO_S16SYS,
+        SDL_NewAudioStream(wave.audio.format, wave.audio.channels, wave.audio.freq, AUDIO_S16SYS,
                            DeviceChannels, DeviceFrequency);
     if (!stream)
         return {};
