@@ -20,6 +20,8 @@ game=$build/Kelvane
 source "$here/x_session.sh"
 # shellcheck source=tests/e2e/screen.sh
 source "$here/screen.sh"
+# shellcheck source=tests/e2e/game_process.sh
+source "$here/game_process.sh"
 
 # The game must draw on the X server, whatever platform the calling shell has chosen.
 unset QT_QPA_PLATFORM
@@ -76,25 +78,8 @@ start_game() { # start_game FOLDER: the game, with FOLDER as its working folder
   game_pid=$!
 }
 
-game_running() { [ -n "$game_pid" ] && kill -0 "$game_pid" 2>/dev/null; }
 
-game_ended_with_zero() { # waits up to 10 s for the game to end; its exit code must be 0
-  wait_until eval '! game_running' || return 1
-  wait "$game_pid"
-  local code=$?
-  game_pid=""
-  [ "$code" -eq 0 ]
-}
 
-# The main window is the "Kelvane" window with the main window's client size; the boxes carry
-# the same title.
-main_window_found() {
-  local id
-  for id in $(visible_windows '^Kelvane$'); do
-    [ "$(client_size "$id")" = "875 592" ] && { main=$id; return 0; }
-  done
-  return 1
-}
 
 # Every case below runs under each window manager in turn, in this order.
 run_cases() {

@@ -27,6 +27,8 @@ skip() {
 source "$root/tests/e2e/x_session.sh"
 # shellcheck source=tests/e2e/screen.sh
 source "$root/tests/e2e/screen.sh"
+# shellcheck source=tests/e2e/game_process.sh
+source "$root/tests/e2e/game_process.sh"
 
 unset QT_QPA_PLATFORM
 export SDL_AUDIODRIVER=dummy
@@ -71,13 +73,6 @@ check() {
   fi
 }
 
-main_window_found() {
-  local id
-  for id in $(visible_windows '^Kelvane$'); do
-    [ "$(client_size "$id")" = "875 592" ] && { main=$id; return 0; }
-  done
-  return 1
-}
 
 # The left paddle's top edge: the first red row of the column through its middle (x 48).
 left_paddle_top() {

@@ -22,6 +22,8 @@ game=$build/Kelvane
 source "$root/tests/e2e/x_session.sh"
 # shellcheck source=tests/e2e/screen.sh
 source "$root/tests/e2e/screen.sh"
+# shellcheck source=tests/e2e/game_process.sh
+source "$root/tests/e2e/game_process.sh"
 # shellcheck source=tests/wayland/wayland_session.sh
 source "$here/wayland_session.sh"
 # shellcheck source=tests/wayland/find_picture.sh
@@ -91,23 +93,8 @@ start_game() { # start_game [PLATFORM]: the game in the folder that holds Skins/
   game_pid=$!
 }
 
-game_running() { [ -n "$game_pid" ] && kill -0 "$game_pid" 2>/dev/null; }
 
-game_ended_with_zero() { # waits up to 10 s for the game to end; its exit code must be 0
-  wait_until eval '! game_running' || return 1
-  wait "$game_pid"
-  local code=$?
-  game_pid=""
-  [ "$code" -eq 0 ]
-}
 
-main_window_found() {
-  local id
-  for id in $(visible_windows '^Kelvane$'); do
-    [ "$(client_size "$id")" = "875 592" ] && { main=$id; return 0; }
-  done
-  return 1
-}
 
 # A window's own picture, whatever stands in front of it.
 shoot_window() { import -window "$1" "$2" 2>/dev/null; } # shoot_window WINDOW FILE
