@@ -46,6 +46,14 @@ WindowGroup *programWindows()
     return Application ? &Application->windows() : nullptr;
 }
 
+// Where a window is brought forward by mapping it anew, the display server is a compositor,
+// which stacks a new window a while after exposing it.
+ArrivalSign stackedOnArrival()
+{
+    return frontMethod() == FrontMethod::MapAnew ? ArrivalSign::ExposedAndActive
+                                                 : ArrivalSign::Exposed;
+}
+
 } // namespace
 
 TForm::TForm(QWidget *parent) : QWidget(parent, Qt::Window) {}
@@ -59,9 +67,10 @@ void TForm::Show()
     if (!wasVisible) {
         showWithFirstResizeAfterMapping();
         // The window manager stacks this window on top when it maps it, after whatever the
-        // showing brought forward: that one goes in front again, once.
+        // showing brought forward: that one goes in front again, once, when the stacking of
+        // this one is done.
         if (windows && !windows->isLatestRequest(request))
-            onArrival(this, [front = QPointer<QWidget>(windows->front())] {
+            onArrival(this, stackedOnArrival(), [front = QPointer<QWidget>(windows->front())] {
                 const WindowGroup *windows = programWindows();
                 // Unless it has gone, or another window was asked forward meanwhile.
                 if (auto *form = qobject_cast<TForm *>(front);

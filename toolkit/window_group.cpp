@@ -65,7 +65,7 @@ void WindowGroup::comeBackWithMainWindow()
         window->show();
         m_comingBack = nullptr;
         ++m_stillArriving;
-        onArrival(window, [this] {
+        onArrival(window, ArrivalSign::Exposed, [this] {
             if (--m_stillArriving == 0)
                 restack();
         });
