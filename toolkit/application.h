@@ -1,5 +1,6 @@
 #pragma once
 
+#include "toolkit/message_box.h"
 #include "toolkit/window_group.h"
 
 #include <QObject>
@@ -9,8 +10,6 @@
 #include <functional>
 
 class QIcon;
-
-enum class BoxKind { Message, Error };
 
 // The one application object: its title, its main window, its event loop and the two modal
 // boxes. It exists before any window is created.

@@ -1,6 +1,14 @@
 #include "toolkit/application.h"
 
+#include <QApplication>
+#include <QMessageBox>
+#include <QPlatformSurfaceEvent>
+#include <QScreen>
 #include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include <cstdlib>
 
 class ApplicationTest : public QObject
 {
@@ -9,7 +17,38 @@ private slots:
     void titleFromExecutable_data();
     void titleFromExecutable();
     void boxesCarryTheTitle();
+    void boxesAreMadeWhereTheyAreShown_data();
+    void boxesAreMadeWhereTheyAreShown();
 };
+
+namespace
+{
+
+// Where the box's native window is made, and where it is when it is on the screen. A window
+// manager that places a window by where it was made (weston's for Xwayland) moves it away when
+// it is sized or moved before it is first mapped. A window is made with the place of its frame's
+// corner and the size of its inside.
+class BoxGeometryRecorder : public QObject
+{
+public:
+    QRect madeAt;
+    QRect shownFrame;
+    QRect shownInside;
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *box = qobject_cast<QMessageBox *>(watched);
+        if (!box || box->testAttribute(Qt::WA_DontShowOnScreen))
+            return false;
+        if (event->type() == QEvent::PlatformSurface &&
+            static_cast<QPlatformSurfaceEvent *>(event)->surfaceEventType() ==
+                QPlatformSurfaceEvent::SurfaceCreated)
+            madeAt = box->geometry();
+        return false;
+    }
+};
+
+} // namespace
 
 void ApplicationTest::titleFromExecutable_data()
 {
@@ -58,6 +97,52 @@ void ApplicationTest::boxesCarryTheTitle()
     application.showException(std::runtime_error("Not enough timers available"));
     QCOMPARE(shown,
              (QStringList{"message|Play|Game over !", "error|Play|Not enough timers available."}));
+}
+
+void ApplicationTest::boxesAreMadeWhereTheyAreShown_data()
+{
+    QTest::addColumn<BoxKind>("kind");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("Game over") << BoxKind::Message << "Game over !";
+    // A long text is wrapped only as the box is shown, which makes it taller than at its making.
+    QTest::newRow("a long error")
+        << BoxKind::Error
+        << QString("Cannot open the file /home/player/skins/a folder with a very long name that "
+                   "keeps on going/and another one inside it/tlo.bmp: No such file or directory.");
+}
+
+void ApplicationTest::boxesAreMadeWhereTheyAreShown()
+{
+    QFETCH(BoxKind, kind);
+    QFETCH(QString, text);
+
+    TApplication application(QStringLiteral("build/Kelvane"));
+    BoxGeometryRecorder recorder;
+    qApp->installEventFilter(&recorder);
+    QTimer::singleShot(0, [&] {
+        QWidget *box = QApplication::activeModalWidget();
+        QVERIFY(box);
+        recorder.shownFrame = box->frameGeometry();
+        recorder.shownInside = box->geometry();
+        box->close();
+    });
+    if (kind == BoxKind::Error)
+        application.showException(std::runtime_error(text.toStdString()));
+    else
+        application.messageBox(text);
+    qApp->removeEventFilter(&recorder);
+
+    QVERIFY(recorder.madeAt.isValid());
+    QCOMPARE(recorder.madeAt.topLeft(), recorder.shownFrame.topLeft());
+    QCOMPARE(recorder.madeAt.size(), recorder.shownInside.size());
+    // With no main window on the screen to tell the frame's size, the box is centred by its
+    // inside, which puts its frame off by the frame's width at most.
+    const QPoint offCentre =
+        recorder.shownFrame.center() - QGuiApplication::primaryScreen()->geometry().center();
+    const QPoint frame = recorder.shownInside.topLeft() - recorder.shownFrame.topLeft();
+    QVERIFY2(std::abs(offCentre.x()) <= frame.x() + 1 && std::abs(offCentre.y()) <= frame.y() + 1,
+             qPrintable(QString("off centre by %1,%2").arg(offCentre.x()).arg(offCentre.y())));
 }
 
 QTEST_MAIN(ApplicationTest)

@@ -161,25 +161,26 @@ match_ends_with_box() {
   echo "      box at $(outer_position "$game_over"), client $(client_size "$game_over")"
 }
 
-game_over_centred() { [ -n "$game_over" ] && centred_on_screen "$game_over"; }
-
 # Weston tells no program the size of its frames (6 pixels of border, 27 above the client) and
-# hangs a window's frame from the place the program asked for, so the box is centred by its own
-# size from the frame's corner. Weston does not always keep to the place asked for (about one
-# run in four it puts the box at 38,59 whatever the game asks), so there the place is only told.
+# hangs a window's frame from the place the program asked for, so there the box is centred by its
+# own size from the frame's corner. Weston keeps to that place only when the box's X window was
+# made where it is mapped: moved or sized in between, weston places it itself.
 weston_frame_corner_centred() {
   local x y width height screen_width screen_height
   read -r x y < <(client_origin "$1")
   read -r width height < <(client_size "$1")
   read -r screen_width screen_height < <(xdpyinfo | awk '/dimensions:/ {split($2, d, "x"); print d[1], d[2]}')
   local dx=$((2 * (x - 6) + width - screen_width)) dy=$((2 * (y - 27) + height - screen_height))
+  echo "      box client at $x,$y, ${width}x$height; off centre by $((dx / 2)),$((dy / 2))"
   ((dx >= -4 && dx <= 4 && dy >= -4 && dy <= 4))
 }
-tell_box_place() {
-  if [ -n "$game_over" ] && weston_frame_corner_centred "$game_over"; then
-    echo "      weston: the box is centred"
+
+game_over_centred() {
+  [ -n "$game_over" ] || return 1
+  if [ "$compositor" = weston ]; then
+    weston_frame_corner_centred "$game_over"
   else
-    echo "      weston: the box is NOT centred (weston placed it itself)"
+    centred_on_screen "$game_over"
   fi
 }
 
@@ -200,11 +201,7 @@ run_through_xwayland() {
   check "through Xwayland: the splash's OK hides it" splash_ok_hides_it
   check "through Xwayland: a held Z moves the left paddle down in a match" held_z_moves_paddle
   check "through Xwayland: the match ends with a box titled Kelvane" match_ends_with_box
-  if [ "$compositor" = weston ]; then
-    tell_box_place
-  else
-    check "through Xwayland: the Game over box is centred on the screen" game_over_centred
-  fi
+  check "through Xwayland: the Game over box is centred on the screen" game_over_centred
   check "through Xwayland: Return closes the box" box_return_closes_it
   check "through Xwayland: Exit ends the program with exit code 0" exit_ends_with_zero
 }
