@@ -6,11 +6,45 @@
 #include "forms/Unit4.h"
 #include "resources/program_resources.h"
 #include "toolkit/application.h"
+#include "toolkit/arrival.h"
 #include "toolkit/game_controllers.h"
 #include "toolkit/key_state.h"
 #include "toolkit/sound_playback.h"
 
+#include <QTimer>
+
 #include <exception>
+
+namespace
+{
+
+// SDL's game-controller support and the sound device. Opened once the main window is on the
+// screen, so that the player sees it sooner; both are ready long before the first tick of a
+// match, which opening the controllers would make late, and before its first hit. A tick that
+// comes first opens the controllers itself, and they are always opened before the sound device:
+// SDL's initialisation is not safe from two threads at once, and the sound thread may stay in it
+// for good when a sound server never answers.
+void openSdlPieces()
+{
+    GameControllers::instance();
+    // Opened in the background, so that a sound server that does not answer never holds the
+    // game up.
+    StartSoundDevice();
+}
+
+// After the main window's first picture, not before it.
+void openSdlPiecesOnceTheMainWindowIsShown(TApplication &application)
+{
+    QObject::connect(&application, &TApplication::eventLoopStarted, &application, [&application] {
+        if (QWidget *main = application.mainForm())
+            onArrival(main, ArrivalSign::Exposed,
+                      [&application] { QTimer::singleShot(0, &application, openSdlPieces); });
+        else
+            openSdlPieces();
+    });
+}
+
+} // namespace
 
 void CreateWindowSet(TApplication &application)
 {
@@ -37,15 +71,10 @@ void RunGame(const QString &executablePath)
 {
     TApplication application(executablePath);
     KeyState::instance();
-    // SDL's game-controller support is opened now, before any window exists, rather than at the
-    // first tick of a match, which it would make late.
-    GameControllers::instance();
-    // Opened in the background from the start, so that the first hit finds it ready and a
-    // sound server that does not answer never holds the game up. Any other SDL subsystem is
-    // initialised before this line.
-    StartSoundDevice();
     try {
         CreateWindowSet(application);
+        // Connected after the main window's own showing at the event loop's start.
+        openSdlPiecesOnceTheMainWindowIsShown(application);
         application.run();
     } catch (const std::exception &error) {
         application.showException(error);
