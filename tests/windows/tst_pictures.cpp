@@ -2,6 +2,7 @@
 // in the form they are stored in, since the game and other programs read them from there.
 
 #include "resources/program_resources.h"
+#include "skins/plain_bitmap.h"
 
 #include <QDir>
 #include <QFile>
@@ -42,7 +43,12 @@ QByteArray contents(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// A built-in picture as the program reads it.
+using ProgramPicture = QImage (*)();
+
 } // namespace
+
+Q_DECLARE_METATYPE(ProgramPicture)
 
 class PicturesTest : public QObject
 {
@@ -51,7 +57,8 @@ private slots:
     void bitmaps_data();
     void bitmaps();
     void everySkinFolderIsComplete();
-    void splashPictureIsBuiltIn();
+    void builtInPictures_data();
+    void builtInPictures();
     void programIcon();
 };
 
@@ -90,6 +97,8 @@ void PicturesTest::bitmaps()
 
     const QImage picture(path);
     QCOMPARE(picture.size(), size);
+    // The game reads them with its quick reader of plain bitmaps, which must take every one.
+    QCOMPARE(ReadPlainBitmap(contents(path)).value_or(QImage()), picture);
     QSet<QRgb> colours;
     for (int y = 0; y < picture.height(); ++y) {
         for (int x = 0; x < picture.width(); ++x)
@@ -110,14 +119,29 @@ void PicturesTest::everySkinFolderIsComplete()
     }
 }
 
-void PicturesTest::splashPictureIsBuiltIn()
+void PicturesTest::builtInPictures_data()
 {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<ProgramPicture>("programPicture");
+    QTest::newRow("splash") << QStringLiteral(":/kelvane/splash.bmp")
+                            << ProgramPicture([] { return SplashPicture(); });
+}
+
+void PicturesTest::builtInPictures()
+{
+    QFETCH(QString, path);
+    QFETCH(ProgramPicture, programPicture);
+    const QImage byQt(path);
+    QVERIFY(!byQt.isNull());
+
     // From the program itself, whatever the current folder.
     const QString before = QDir::currentPath();
     QVERIFY(QDir::setCurrent(QDir::rootPath()));
-    const QImage splash = SplashPicture();
+    const QImage picture = programPicture();
     QVERIFY(QDir::setCurrent(before));
-    QCOMPARE(splash.size(), QSize(449, 129));
+    // The same pixels as Qt's own reader gives, whichever way the program takes.
+    QCOMPARE(picture.size(), byQt.size());
+    QCOMPARE(picture.convertToFormat(byQt.format()), byQt);
 }
 
 void PicturesTest::programIcon()
