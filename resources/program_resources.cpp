@@ -2,6 +2,8 @@
 
 #include "skins/plain_bitmap.h"
 
+#include <QImageReader>
+#include <QPixmap>
 #include <QResource>
 #include <QString>
 
@@ -19,5 +21,9 @@ QImage SplashPicture()
 
 QIcon ProgramIcon()
 {
-    return QIcon(QStringLiteral(":/kelvane/program.ico"));
+    // A PNG, which Qt decodes itself, where an .ico needs its image format plugin. The format is
+    // named rather than guessed: to guess, Qt first asks every image format plugin, loading each.
+    QImageReader reader(QStringLiteral(":/kelvane/program.png"), "png");
+    reader.setAutoDetectImageFormat(false);
+    return QIcon(QPixmap::fromImage(reader.read()));
 }
