@@ -2,6 +2,7 @@
 
 #include "skins/bitmap_header.h"
 
+#include <QBuffer>
 #include <QIODevice>
 #include <QImageReader>
 
@@ -20,7 +21,7 @@ constexpr qint64 MaximumSide = 32767;
 
 std::optional<QImage> ReadPlainBitmap(QIODevice &file, const QByteArray &headers)
 {
-    if (headers.size() < FileHeaderSize + InfoHeaderSize)
+    if (headers.size() < FileHeaderSize + InfoHeaderSize || !headers.startsWith("BM"))
         return std::nullopt;
     const qint64 infoSize = littleEndian(headers, 14, 4);
     const qint64 width = static_cast<qint32>(littleEndian(headers, 18, 4));
@@ -60,4 +61,13 @@ std::optional<QImage> ReadPlainBitmap(QIODevice &file, const QByteArray &headers
     picture.setDotsPerMeterX(static_cast<qint32>(littleEndian(headers, 38, 4)));
     picture.setDotsPerMeterY(static_cast<qint32>(littleEndian(headers, 42, 4)));
     return picture;
+}
+
+std::optional<QImage> ReadPlainBitmap(const QByteArray &file)
+{
+    QBuffer device; // shares the bytes, copies none
+    device.setData(file);
+    if (!device.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return ReadPlainBitmap(device, file.left(FileHeaderSize + InfoHeaderSize));
 }

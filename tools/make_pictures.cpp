@@ -4,7 +4,6 @@
 //   QT_QPA_PLATFORM=offscreen ./make_pictures <repository folder>
 // and commit what it writes.
 
-#include "tools/icon_writer.h"
 #include "tools/program_pictures.h"
 #include "tools/skin_pictures.h"
 #include "tools/theme_icons.h"
@@ -22,6 +21,13 @@ namespace
 bool writeBitmap(const QImage &picture, const QString &path)
 {
     const bool written = picture.convertToFormat(QImage::Format_RGB32).save(path, "BMP");
+    std::printf("%s %s\n", written ? "wrote" : "FAILED to write", qPrintable(path));
+    return written;
+}
+
+bool writePng(const QImage &picture, const QString &path)
+{
+    const bool written = picture.save(path, "PNG");
     std::printf("%s %s\n", written ? "wrote" : "FAILED to write", qPrintable(path));
     return written;
 }
@@ -50,16 +56,15 @@ int main(int argc, char *argv[])
     ok = repository.mkpath(QStringLiteral("resources")) && ok;
     ok = writeBitmap(drawSplash(), repository.filePath(QStringLiteral("resources/splash.bmp"))) &&
          ok;
-    const QString iconPath = repository.filePath(QStringLiteral("resources/program.ico"));
-    const bool iconWritten = writeSixteenColourIcon(drawIcon(), iconPath);
-    std::printf("%s %s\n", iconWritten ? "wrote" : "FAILED to write", qPrintable(iconPath));
+    // A PNG, which Qt reads without loading an image format plugin at start-up.
+    ok = writePng(drawIcon(), repository.filePath(QStringLiteral("resources/program.png"))) && ok;
     // Laid out as in the hicolor theme, named after the game's desktop id.
     for (const int size : ThemeIconSizes) {
         const QString folder = QStringLiteral("packaging/icons/%1x%1/apps").arg(size);
-        const QString path = repository.filePath(folder + "/org.example.Kelvane.png");
-        const bool written = repository.mkpath(folder) && drawThemeIcon(size).save(path, "PNG");
-        std::printf("%s %s\n", written ? "wrote" : "FAILED to write", qPrintable(path));
-        ok = written && ok;
+        ok = repository.mkpath(folder) &&
+             writePng(drawThemeIcon(size),
+                      repository.filePath(folder + "/org.example.Kelvane.png")) &&
+             ok;
     }
-    return ok && iconWritten ? 0 : 1;
+    return ok ? 0 : 1;
 }

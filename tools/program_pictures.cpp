@@ -1,6 +1,6 @@
 #include "tools/program_pictures.h"
 
-#include "tools/icon_writer.h"
+#include "tools/sixteen_colours.h"
 
 #include <QFont>
 #include <QLinearGradient>

@@ -107,6 +107,13 @@ void PlainBitmapTest::sameAsQt()
     QCOMPARE(picture->dotsPerMeterX(), expected.dotsPerMeterX());
     QCOMPARE(picture->dotsPerMeterY(), expected.dotsPerMeterY());
 
+    // The same from the bytes alone, as a picture built into the program is read.
+    const std::optional<QImage> fromBytes = ReadPlainBitmap(bytes);
+    QVERIFY(fromBytes.has_value());
+    QCOMPARE(fromBytes->format(), expected.format());
+    QCOMPARE(*fromBytes, expected);
+    QCOMPARE(fromBytes->dotsPerMeterX(), expected.dotsPerMeterX());
+
     // And the same through the file reader the skins use.
     QTemporaryDir folder;
     QFile written(folder.filePath("tlo.bmp"));
@@ -124,11 +131,16 @@ void PlainBitmapTest::otherKindsLeftToQt_data()
     compressed[30] = 1;
     QByteArray cutShort = plainBitmap(4, 4, 54);
     cutShort.chop(1);
+    QByteArray otherSignature = plainBitmap(2, 2, 54);
+    otherSignature[1] = 'A'; // an OS/2 bitmap array
+
     QTest::newRow("8 bits a pixel") << eightBits;
     QTest::newRow("compressed") << compressed;
     QTest::newRow("a longer header, which may carry colour masks") << plainBitmap(2, 2, 122, 108);
     QTest::newRow("no width") << plainBitmap(0, 2, 54);
     QTest::newRow("pixel rows cut short") << cutShort;
+    QTest::newRow("another signature") << otherSignature;
+    QTest::newRow("headers cut short") << plainBitmap(2, 2, 54).left(53);
 }
 
 void PlainBitmapTest::otherKindsLeftToQt()
@@ -138,6 +150,7 @@ void PlainBitmapTest::otherKindsLeftToQt()
     file.setData(bytes);
     file.open(QIODevice::ReadOnly);
     QVERIFY(!ReadPlainBitmap(file, bytes.left(54)).has_value());
+    QVERIFY(!ReadPlainBitmap(bytes).has_value());
 }
 
 QTEST_GUILESS_MAIN(PlainBitmapTest)

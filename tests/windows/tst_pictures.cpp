@@ -2,13 +2,19 @@
 // in the form they are stored in, since the game and other programs read them from there.
 
 #include "resources/program_resources.h"
+#include "skins/plain_bitmap.h"
+#include "tools/sixteen_colours.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
 #include <QSet>
 #include <QTest>
 #include <QtEndian>
+
+#include <algorithm>
 
 namespace
 {
@@ -42,18 +48,58 @@ QByteArray contents(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// The image format plugins this process has loaded, by file name, as the loader mapped them.
+QStringList loadedImageFormatPlugins()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return {QStringLiteral("cannot read /proc/self/maps")};
+    QStringList plugins;
+    for (const QByteArray &line : maps.readAll().split('\n')) {
+        const qsizetype folder = line.indexOf("/imageformats/");
+        const QString plugin = QFileInfo(QString::fromLocal8Bit(line.mid(folder))).fileName();
+        if (folder >= 0 && !plugins.contains(plugin))
+            plugins << plugin;
+    }
+    return plugins;
+}
+
+// A built-in picture as the program reads it.
+using ProgramPicture = QImage (*)();
+
+// The program icon as a window shows it.
+QImage programIconShown()
+{
+    return ProgramIcon().pixmap(32, 32).toImage();
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(ProgramPicture)
 
 class PicturesTest : public QObject
 {
     Q_OBJECT
 private slots:
+    // Runs first: the checks after it load the plugins through Qt's own reader.
+    void builtInPicturesNeedNoImagePlugin();
     void bitmaps_data();
     void bitmaps();
     void everySkinFolderIsComplete();
-    void splashPictureIsBuiltIn();
+    void builtInPictures_data();
+    void builtInPictures();
     void programIcon();
 };
+
+void PicturesTest::builtInPicturesNeedNoImagePlugin()
+{
+    if (!loadedImageFormatPlugins().isEmpty())
+        QSKIP("Qt's image format plugins were already loaded by an earlier test");
+    QVERIFY(!SplashPicture().isNull());
+    QVERIFY(!ProgramIcon().isNull());
+    // Finding, loading and asking the plugins costs start-up more than reading the pictures.
+    QCOMPARE(loadedImageFormatPlugins(), QStringList());
+}
 
 void PicturesTest::bitmaps_data()
 {
@@ -90,6 +136,8 @@ void PicturesTest::bitmaps()
 
     const QImage picture(path);
     QCOMPARE(picture.size(), size);
+    // The game reads them with its quick reader of plain bitmaps, which must take every one.
+    QCOMPARE(ReadPlainBitmap(contents(path)).value_or(QImage()), picture);
     QSet<QRgb> colours;
     for (int y = 0; y < picture.height(); ++y) {
         for (int x = 0; x < picture.width(); ++x)
@@ -110,34 +158,54 @@ void PicturesTest::everySkinFolderIsComplete()
     }
 }
 
-void PicturesTest::splashPictureIsBuiltIn()
+void PicturesTest::builtInPictures_data()
 {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<ProgramPicture>("programPicture");
+    QTest::newRow("splash") << QStringLiteral(":/kelvane/splash.bmp")
+                            << ProgramPicture(&SplashPicture);
+    QTest::newRow("program icon") << QStringLiteral(":/kelvane/program.png")
+                                  << ProgramPicture(&programIconShown);
+}
+
+void PicturesTest::builtInPictures()
+{
+    QFETCH(QString, path);
+    QFETCH(ProgramPicture, programPicture);
+    const QImage byQt(path);
+    QVERIFY(!byQt.isNull());
+
     // From the program itself, whatever the current folder.
     const QString before = QDir::currentPath();
     QVERIFY(QDir::setCurrent(QDir::rootPath()));
-    const QImage splash = SplashPicture();
+    const QImage picture = programPicture();
     QVERIFY(QDir::setCurrent(before));
-    QCOMPARE(splash.size(), QSize(449, 129));
+    // The same pixels as Qt's own reader gives, whichever way the program takes.
+    QCOMPARE(picture.size(), byQt.size());
+    QCOMPARE(picture.convertToFormat(byQt.format()), byQt);
 }
 
 void PicturesTest::programIcon()
 {
-    // One picture, 32 x 32, stored with 16 colours at 4 bits per pixel.
-    const QByteArray icon = contents(QStringLiteral(":/kelvane/program.ico"));
-    QVERIFY(icon.size() > 6 + 16 + 40);
-    const auto *bytes = reinterpret_cast<const uchar *>(icon.constData());
-    QCOMPARE(qFromLittleEndian<quint16>(bytes + 2), quint16(1)); // an icon
-    QCOMPARE(qFromLittleEndian<quint16>(bytes + 4), quint16(1)); // one picture
-    QCOMPARE(int(bytes[6]), 32);
-    QCOMPARE(int(bytes[7]), 32);
-    QCOMPARE(int(bytes[8]), 16);
-    const quint32 offset = qFromLittleEndian<quint32>(bytes + 18);
-    QCOMPARE(qFromLittleEndian<quint16>(bytes + offset + 14), quint16(4));
+    // A PNG, which Qt reads without an image format plugin.
+    const QString path = QStringLiteral(":/kelvane/program.png");
+    QCOMPARE(QImageReader(path).format(), QByteArray("png"));
+    const QImage icon = QImage(path).convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(icon.size(), QSize(32, 32));
+    // Hard edges in the sixteen colours: nothing smoothed, nothing half transparent.
+    for (int y = 0; y < icon.height(); ++y) {
+        for (int x = 0; x < icon.width(); ++x) {
+            const QRgb pixel = icon.pixel(x, y);
+            QVERIFY2(qAlpha(pixel) == 0 ||
+                         std::ranges::find(SixteenColours, pixel) != SixteenColours.end(),
+                     qPrintable(QStringLiteral("%1, %2: %3").arg(x).arg(y).arg(pixel, 8, 16)));
+        }
+    }
 
     const QIcon programIcon = ProgramIcon();
     QVERIFY(!programIcon.isNull());
     QVERIFY(programIcon.availableSizes().contains(QSize(32, 32)));
-    const QImage shown = programIcon.pixmap(32, 32).toImage();
+    const QImage shown = programIconShown();
     QVERIFY(shown.pixelColor(0, 0).alpha() == 0); // a rounded corner lets the desktop through
     QVERIFY(shown.pixelColor(16, 16).alpha() == 255);
 }
