@@ -6,7 +6,7 @@ packages=(
   # building
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
-  libsdl2-mixer-dev libsdl2-dev
+  libsdl2-dev
   libxcb1-dev
   # the sound test with a PulseAudio server that never answers: SDL loads this client library
   libpulse0

@@ -1,12 +1,11 @@
 #include "toolkit/sound_playback.h"
+#include "toolkit/wave_decoding.h"
 #include "wave_fixture.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <SDL_mixer.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -157,12 +156,8 @@ void DiskOutputTest::playedWhole()
     QVERIFY2(length >= shortest - 0.001 && length <= longest + 0.001,
              qPrintable(QString::number(length)));
 
-    if (afterQuietSpell) {
-        int frequency = 0;
-        Uint16 format = 0;
-        int channels = 0;
-        QTRY_VERIFY_WITH_TIMEOUT(Mix_QuerySpec(&frequency, &format, &channels) == 0, 10000);
-    }
+    if (afterQuietSpell)
+        QTRY_VERIFY_WITH_TIMEOUT(!soundPlaybackLoad().isDeviceOpen, 10000);
     QVERIFY(QDir::setCurrent(folder));
     sndPlaySound(file.toLatin1().constData(), mode);
     QVERIFY(QDir::setCurrent(m_folder.path()));
@@ -170,15 +165,12 @@ void DiskOutputTest::playedWhole()
     // output file's buffer and parts it from the next one.
     QTest::qWait(static_cast<int>(length * 1000) + 500);
 
-    int frequency = 0;
-    Uint16 format = 0;
-    int channels = 0;
-    QVERIFY(Mix_QuerySpec(&frequency, &format, &channels) != 0);
-    QCOMPARE(format, Uint16{AUDIO_S16SYS});
-    QCOMPARE(channels, 2);
+    // The device's one format: S16 stereo.
+    static_assert(DeviceChannels == 2 && DeviceBytesPerFrame == 4);
+    QVERIFY(soundPlaybackLoad().isDeviceOpen);
     QFile output(m_folder.filePath("output.raw"));
     QVERIFY(output.open(QIODevice::ReadOnly));
-    const std::vector<Sounding> stretches = soundingStretches(output.readAll(), frequency);
+    const std::vector<Sounding> stretches = soundingStretches(output.readAll(), DeviceFrequency);
     QVERIFY(!stretches.empty());
     // Heard whole, give or take the near-silent first and last samples.
     const double heard = stretches.back().length;
