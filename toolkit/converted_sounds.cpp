@@ -51,14 +51,15 @@ std::shared_ptr<const ConvertedSound> ConvertedSounds::soundOf(const std::string
     const std::optional<FileIdentity> identity = RegularFileIdentity(path);
     if (!identity || identity->size > MaxFileBytes)
         return nullptr;
-    if (const auto kept = m_kept.find(*identity); kept != m_kept.end()) {
-        m_keptOrder.remove(*identity);
-        m_keptOrder.push_back(*identity);
-        return kept->second;
-    }
+    if (auto kept = keptSound(*identity))
+        return kept;
     const std::optional<FileBytes> file = ReadRegularFile(path, MaxFileBytes);
     if (!file)
         return nullptr;
+    // Replaced between the look at its entry and the reading by a version kept already: kept
+    // twice, it would be counted twice against the bound and let go twice.
+    if (auto kept = keptSound(file->identity))
+        return kept;
     std::vector<unsigned char> samples = convertGently(file->bytes);
     ++m_conversions;
     if (samples.empty())
@@ -69,6 +70,16 @@ std::shared_ptr<const ConvertedSound> ConvertedSounds::soundOf(const std::string
     m_keptOrder.push_back(file->identity);
     m_keptBytes += sound->samples.size();
     return sound;
+}
+
+std::shared_ptr<const ConvertedSound> ConvertedSounds::keptSound(const FileIdentity &identity)
+{
+    const auto kept = m_kept.find(identity);
+    if (kept == m_kept.end())
+        return nullptr;
+    m_keptOrder.remove(identity);
+    m_keptOrder.push_back(identity);
+    return kept->second;
 }
 
 int ConvertedSounds::keptSounds() const

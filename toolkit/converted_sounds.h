@@ -40,6 +40,8 @@ public:
     int conversions() const;
 
 private:
+    // The kept sound of that version of a file, then the one used last; or null.
+    std::shared_ptr<const ConvertedSound> keptSound(const FileIdentity &identity);
     void makeRoomFor(std::size_t bytes);
 
     LettingGo m_lettingGo;
