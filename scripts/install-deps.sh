@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   # tests feed windows the display server's events through Qt's platform interface
   qt6-base-private-dev
-  libsdl2-mixer-dev libsdl2-dev
+  libsdl2-dev
   libxcb1-dev
   # the sound test with a PulseAudio server that never answers: SDL loads this client library
   libpulse0

@@ -1,14 +1,11 @@
 #include "toolkit/sound_playback.h"
 
+#include "toolkit/converted_sounds.h"
 #include "toolkit/input_hold.h"
 #include "toolkit/sdl_subsystems.h"
-#include "toolkit/sound_file.h"
-#include "toolkit/wave_decoding.h"
+#include "toolkit/sound_device.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include <array>
 #include <atomic>
@@ -16,13 +13,12 @@
 #include <condition_variable>
 #include <deque>
 #include <filesystem>
-#include <list>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -38,12 +34,6 @@ constexpr auto EndMargin = 150ms;
 // A synchronous sound that has not started this long after it was asked for plays nothing
 // (a file being read from a hung disk, a server that stopped answering).
 constexpr auto StartLimit = 1s;
-// The bounds that keep any sound file from stalling the game or filling its memory: a file is
-// read whole, a sound is at most about 47 s once converted, and the converted sounds kept for
-// the next hit, playing ones included, take at most this much together.
-constexpr std::int64_t MaxFileBytes = 8 << 20;
-constexpr std::size_t MaxSoundBytes = 8 << 20;
-constexpr std::size_t MaxKeptBytes = 24 << 20;
 // Hits that pile up while the device is busy opening are dropped beyond this many.
 constexpr std::size_t MaxWaitingRequests = 16;
 // An open device mixes silence for as long as it is open, costing CPU; it is let go after this
@@ -64,28 +54,9 @@ struct Request {
     std::shared_ptr<SoundWait> wait; // null for a hit
 };
 
-// A converted sound; the mixer plays it straight from these samples.
-struct Sound {
-    explicit Sound(std::vector<unsigned char> converted) : samples(std::move(converted))
-    {
-        chunk.allocated = 0; // the samples are ours, not the mixer's
-        chunk.abuf = samples.data();
-        chunk.alen = static_cast<Uint32>(samples.size());
-        chunk.volume = MIX_MAX_VOLUME;
-    }
-    Clock::duration length() const
-    {
-        return std::chrono::microseconds(Uint64{chunk.alen} * 1000000 /
-                                         (DeviceFrequency * DeviceBytesPerFrame)) +
-               1ms;
-    }
-    std::vector<unsigned char> samples;
-    Mix_Chunk chunk = {};
-};
-
 // The sound thread: it alone opens and closes the device, reads and converts the files, and
-// calls the mixer. The game's thread only hands it requests and reads back what it publishes,
-// so neither a slow file nor a slow sound server can hold a tick up.
+// starts and stops the voices. The game's thread only hands it requests and reads back what it
+// publishes, so neither a slow file nor a slow sound server can hold a tick up.
 class SoundThread
 {
 public:
@@ -123,12 +94,10 @@ public:
     SoundPlaybackLoad load() const
     {
         return {m_playingVoices.load(), m_loadedSounds.load(), m_keptSounds.load(),
-                m_conversions.load()};
+                m_conversions.load(), m_isDeviceOpen.load()};
     }
 
 private:
-    enum class Device { Closed, Open, Failed };
-
     void run()
     {
         // The first opening may never return when a sound server takes the connection and never
@@ -146,12 +115,12 @@ private:
             for (Request &request : requests)
                 serve(request);
             lookAtVoices();
-            if (m_device == Device::Failed) {
+            if (m_hasReopeningFailed) {
                 m_state = SoundDeviceState::Unavailable;
                 SDL_TLSCleanup();
                 return;
             }
-            if (m_device == Device::Open && m_playingVoices.load() == 0 &&
+            if (m_device.isOpen() && m_playingVoices.load() == 0 &&
                 Clock::now() - m_lastSound >= QuietSpell)
                 closeDevice();
         }
@@ -163,7 +132,7 @@ private:
         const auto hasWork = [this] { return !m_requests.empty(); };
         if (m_playingVoices.load() > 0 || hasCancelledWait())
             m_wake.wait_for(lock, PlayingPoll, hasWork);
-        else if (m_device == Device::Open)
+        else if (m_device.isOpen())
             m_wake.wait_until(lock, m_lastSound + QuietSpell, hasWork);
         else
             m_wake.wait(lock, hasWork);
@@ -183,41 +152,35 @@ private:
 
     bool openDevice()
     {
-        // One fixed format, so that sounds converted earlier still fit a reopened device.
-        if (Mix_OpenAudioDevice(DeviceFrequency, AUDIO_S16SYS, DeviceChannels, 1024, nullptr, 0) !=
-            0)
+        if (!m_device.open())
             return false;
-        Mix_AllocateChannels(Voices);
-        m_device = Device::Open;
+        m_isDeviceOpen = true;
         m_lastSound = Clock::now();
         return true;
     }
 
     void closeDevice()
     {
-        Mix_HaltChannel(-1);
+        m_device.close();
+        m_isDeviceOpen = false;
         lookAtVoices();
-        Mix_CloseAudio();
-        m_device = Device::Closed;
     }
 
     void serve(Request &request)
     {
-        const std::shared_ptr<Sound> sound = soundOf(request.path);
+        const std::shared_ptr<const ConvertedSound> sound = m_sounds.soundOf(request.path);
         if (!sound || (request.wait && request.wait->isCancelled.load())) {
             finish(request.wait);
             return;
         }
-        if (m_device == Device::Closed && !openDevice()) {
-            m_device = Device::Failed;
+        if (!m_device.isOpen() && !openDevice()) {
+            m_hasReopeningFailed = true;
             finish(request.wait);
             return;
         }
-        const int voice = start(*sound);
-        if (voice < 0) {
-            finish(request.wait);
-            return;
-        }
+        // On a free voice, or on the oldest one cut off; whatever it played before has stopped.
+        const int voice = m_device.start(sound->samples);
+        release(voice);
         m_voices[voice] = {sound, request.wait};
         m_lastSound = Clock::now();
         if (request.wait)
@@ -226,80 +189,14 @@ private:
         publish();
     }
 
-    // Plays the sound on a free voice, or on the oldest one cut off. Returns the voice, or -1.
-    int start(Sound &sound)
+    // A sound let go to make room for another stops if it still plays.
+    void stopPlaying(const std::shared_ptr<const ConvertedSound> &sound)
     {
-        int voice = Mix_PlayChannel(-1, &sound.chunk, 0);
-        if (voice < 0) {
-            const int oldest = Mix_GroupOldest(-1);
-            if (oldest >= 0) {
-                Mix_HaltChannel(oldest);
-                release(oldest);
-                voice = Mix_PlayChannel(oldest, &sound.chunk, 0);
+        for (int voice = 0; voice < Voices; ++voice) {
+            if (m_voices[voice].sound == sound) {
+                m_device.stop(voice);
+                release(voice);
             }
-        }
-        if (voice < 0 || voice >= Voices)
-            return -1;
-        release(voice); // whatever it played before has stopped by now
-        return voice;
-    }
-
-    // The converted sound of a file as it is now: the kept one while the file is unchanged,
-    // else read and converted afresh. A file added, replaced or removed counts at once.
-    std::shared_ptr<Sound> soundOf(const std::string &path)
-    {
-        const std::optional<FileIdentity> identity = RegularFileIdentity(path);
-        if (!identity || identity->size > MaxFileBytes)
-            return nullptr;
-        if (const auto kept = m_kept.find(*identity); kept != m_kept.end()) {
-            m_keptOrder.remove(*identity);
-            m_keptOrder.push_back(*identity);
-            return kept->second;
-        }
-        const std::optional<FileBytes> file = ReadRegularFile(path, MaxFileBytes);
-        if (!file)
-            return nullptr;
-        std::vector<unsigned char> samples = convertGently(file->bytes);
-        ++m_conversions;
-        if (samples.empty())
-            return nullptr;
-        auto sound = std::make_shared<Sound>(std::move(samples));
-        makeRoomFor(sound->samples.size());
-        m_kept.emplace(file->identity, sound);
-        m_keptOrder.push_back(file->identity);
-        m_keptBytes += sound->samples.size();
-        publish();
-        return sound;
-    }
-
-    // Converting a large file takes a tenth of a second or more of CPU. On a busy machine the
-    // game's own thread must not have to share a core with that, so it runs on a thread that
-    // gives way to every other.
-    static std::vector<unsigned char> convertGently(const std::vector<unsigned char> &file)
-    {
-        std::vector<unsigned char> samples;
-        std::thread([&] {
-            ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 10);
-            samples = DecodeWave(file, MaxSoundBytes);
-            SDL_TLSCleanup();
-        }).join();
-        return samples;
-    }
-
-    // Lets go of the sounds used longest ago, stopping them if they still play.
-    void makeRoomFor(std::size_t bytes)
-    {
-        while (!m_keptOrder.empty() && m_keptBytes + bytes > MaxKeptBytes) {
-            const auto oldest = m_kept.find(m_keptOrder.front());
-            m_keptOrder.pop_front();
-            for (int voice = 0; voice < Voices; ++voice) {
-                if (m_voices[voice].sound == oldest->second) {
-                    Mix_HaltChannel(voice);
-                    release(voice);
-                }
-            }
-            m_keptBytes -= oldest->second->samples.size();
-            m_kept.erase(oldest);
         }
     }
 
@@ -310,8 +207,8 @@ private:
             if (!held.sound)
                 continue;
             if (held.wait && held.wait->isCancelled.load())
-                Mix_HaltChannel(voice);
-            if (m_device != Device::Open || Mix_Playing(voice) == 0) {
+                m_device.stop(voice);
+            if (!m_device.isPlaying(voice)) {
                 release(voice);
                 m_lastSound = Clock::now(); // the quiet spell counts from the end of a sound
             }
@@ -339,15 +236,17 @@ private:
         for (const Voice &voice : m_voices)
             holding += voice.sound ? 1 : 0;
         m_loadedSounds = holding;
-        m_playingVoices = m_device == Device::Open ? Mix_Playing(-1) : 0;
-        m_keptSounds = static_cast<int>(m_kept.size());
+        m_playingVoices = m_device.playingVoices();
+        m_keptSounds = m_sounds.keptSounds();
+        m_conversions = m_sounds.conversions();
         for (const std::shared_ptr<SoundWait> &wait : m_finishedWaits)
             finish(wait);
         m_finishedWaits.clear();
     }
 
+    // A voice's sound is held here for as long as the mixer may read its samples.
     struct Voice {
-        std::shared_ptr<Sound> sound;
+        std::shared_ptr<const ConvertedSound> sound;
         std::shared_ptr<SoundWait> wait;
     };
 
@@ -361,14 +260,15 @@ private:
     std::atomic<int> m_loadedSounds{0};
     std::atomic<int> m_keptSounds{0};
     std::atomic<int> m_conversions{0};
+    std::atomic<bool> m_isDeviceOpen{false};
 
     // The sound thread's own.
-    Device m_device = Device::Closed;
+    SoundDevice m_device{Voices};
+    bool m_hasReopeningFailed = false;
     Clock::time_point m_lastSound;
     std::array<Voice, Voices> m_voices{};
-    std::map<FileIdentity, std::shared_ptr<Sound>> m_kept;
-    std::list<FileIdentity> m_keptOrder; // the one used longest ago first
-    std::size_t m_keptBytes = 0;
+    ConvertedSounds m_sounds{
+        [this](const std::shared_ptr<const ConvertedSound> &sound) { stopPlaying(sound); }};
     std::vector<std::shared_ptr<SoundWait>> m_finishedWaits;
 };
 

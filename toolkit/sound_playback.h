@@ -28,11 +28,13 @@ SoundDeviceState soundDeviceState();
 
 // How much of the mixer is in use: sounds still playing, voices still holding a sound, and
 // converted sounds kept for the next hit; all stay within fixed bounds, however many sounds are
-// started. And how many files have been converted so far.
+// started. How many files have been converted so far, and whether the device is open at the
+// moment: it is let go after a few quiet seconds and opened again for the next sound.
 struct SoundPlaybackLoad {
     int playingVoices = 0;
     int loadedSounds = 0;
     int keptSounds = 0;
     int conversions = 0;
+    bool isDeviceOpen = false;
 };
 SoundPlaybackLoad soundPlaybackLoad();

@@ -95,12 +95,12 @@ pass "package built: $(basename "$package")"
 depends_on_libraries_and_font() {
   local depends needed missing=()
   depends=$(dpkg-deb -f "$package" Depends)
-  for needed in libqt6widgets6 libsdl2-mixer-2.0-0 fonts-liberation; do
+  for needed in libqt6widgets6 libsdl2-2.0-0 fonts-liberation; do
     grep -Eq "(^|, )$needed( |,|$)" <<<"$depends" || missing+=("$needed")
   done
   ((${#missing[@]} == 0)) || { echo "missing ${missing[*]} in: $depends"; return 1; }
 }
-check "package depends on Qt 6 Widgets, SDL2_mixer and the font" depends_on_libraries_and_font
+check "package depends on Qt 6 Widgets, SDL2 and the font" depends_on_libraries_and_font
 
 # Lintian as a Debian archive runs it; no tag of ours is overridden.
 lintian_is_clean() {

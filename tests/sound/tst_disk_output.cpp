@@ -1,12 +1,11 @@
 #include "toolkit/sound_playback.h"
+#include "toolkit/wave_decoding.h"
 #include "wave_fixture.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <SDL_mixer.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -15,33 +14,38 @@
 namespace
 {
 
+// The device's output is S16 stereo at this rate.
+constexpr int Frequency = DeviceFrequency;
+static_assert(DeviceChannels == 2 && DeviceBytesPerFrame == 4);
+
+// One sample of the output.
+int16_t sample(const QByteArray &output, std::size_t frame, int channel)
+{
+    int16_t value;
+    std::memcpy(&value, output.constData() + frame * 4 + channel * 2, 2);
+    return value;
+}
+
 // A stretch of the device's output where something sounds.
 struct Sounding {
-    double start;  // seconds into the output
-    double length; // seconds
+    std::size_t firstFrame;
+    std::size_t frames;
+    double length() const { return static_cast<double>(frames) / Frequency; } // seconds
 };
 
-// The sounding stretches of S16 stereo output, split where at least a tenth of a second of
-// exact silence lies between them (the mixer writes zeros when nothing plays).
-std::vector<Sounding> soundingStretches(const QByteArray &output, int frequency)
+// The sounding stretches of the output, split where at least a tenth of a second of exact
+// silence lies between them (the mixer writes zeros when nothing plays).
+std::vector<Sounding> soundingStretches(const QByteArray &output)
 {
     const auto frames = static_cast<std::size_t>(output.size()) / 4;
-    const auto sample = [&](std::size_t frame, int channel) {
-        int16_t value;
-        std::memcpy(&value, output.constData() + frame * 4 + channel * 2, 2);
-        return value;
-    };
-    const std::size_t gap = static_cast<std::size_t>(frequency) / 10;
+    const std::size_t gap = static_cast<std::size_t>(Frequency) / 10;
     std::vector<Sounding> stretches;
     std::size_t first = 0;
     std::size_t last = 0;
     bool sounding = false;
-    const auto close = [&] {
-        stretches.push_back({static_cast<double>(first) / frequency,
-                             static_cast<double>(last + 1 - first) / frequency});
-    };
+    const auto close = [&] { stretches.push_back({first, last + 1 - first}); };
     for (std::size_t frame = 0; frame < frames; ++frame) {
-        if (sample(frame, 0) == 0 && sample(frame, 1) == 0)
+        if (sample(output, frame, 0) == 0 && sample(output, frame, 1) == 0)
             continue;
         if (sounding && frame - last > gap)
             close();
@@ -92,6 +96,8 @@ private slots:
     void cleanupTestCase();
     void playedWhole_data();
     void playedWhole();
+    void overlappingSoundsAreAdded_data();
+    void overlappingSoundsAreAdded();
 
 private:
     QTemporaryDir m_folder;
@@ -157,12 +163,8 @@ void DiskOutputTest::playedWhole()
     QVERIFY2(length >= shortest - 0.001 && length <= longest + 0.001,
              qPrintable(QString::number(length)));
 
-    if (afterQuietSpell) {
-        int frequency = 0;
-        Uint16 format = 0;
-        int channels = 0;
-        QTRY_VERIFY_WITH_TIMEOUT(Mix_QuerySpec(&frequency, &format, &channels) == 0, 10000);
-    }
+    if (afterQuietSpell)
+        QTRY_VERIFY_WITH_TIMEOUT(!soundPlaybackLoad().isDeviceOpen, 10000);
     QVERIFY(QDir::setCurrent(folder));
     sndPlaySound(file.toLatin1().constData(), mode);
     QVERIFY(QDir::setCurrent(m_folder.path()));
@@ -170,21 +172,68 @@ void DiskOutputTest::playedWhole()
     // output file's buffer and parts it from the next one.
     QTest::qWait(static_cast<int>(length * 1000) + 500);
 
-    int frequency = 0;
-    Uint16 format = 0;
-    int channels = 0;
-    QVERIFY(Mix_QuerySpec(&frequency, &format, &channels) != 0);
-    QCOMPARE(format, Uint16{AUDIO_S16SYS});
-    QCOMPARE(channels, 2);
+    QVERIFY(soundPlaybackLoad().isDeviceOpen);
     QFile output(m_folder.filePath("output.raw"));
     QVERIFY(output.open(QIODevice::ReadOnly));
-    const std::vector<Sounding> stretches = soundingStretches(output.readAll(), frequency);
+    const std::vector<Sounding> stretches = soundingStretches(output.readAll());
     QVERIFY(!stretches.empty());
     // Heard whole, give or take the near-silent first and last samples.
-    const double heard = stretches.back().length;
+    const double heard = stretches.back().length();
     QVERIFY2(std::abs(heard - length) < 0.005,
              qPrintable(QStringLiteral("heard %1 s of %2 s").arg(heard).arg(length)));
     qInfo("%s: %.4f s long, %.4f s heard", qPrintable(file), length, heard);
+}
+
+void DiskOutputTest::overlappingSoundsAreAdded_data()
+{
+    QTest::addColumn<int>("longLevel");  // a sound of 0.4 s
+    QTest::addColumn<int>("shortLevel"); // one of 0.1 s started right after it
+    QTest::addColumn<int>("together");   // what sounds while both play
+
+    QTest::newRow("added") << 3000 << 5000 << 8000;
+    QTest::newRow("of opposite signs") << 12000 << -20000 << -8000;
+    QTest::newRow("added past the top, clipped") << 20000 << 20000 << 32767;
+    QTest::newRow("added past the bottom, clipped") << -20000 << -30000 << -32768;
+}
+
+void DiskOutputTest::overlappingSoundsAreAdded()
+{
+    QFETCH(int, longLevel);
+    QFETCH(int, shortLevel);
+    QFETCH(int, together);
+
+    constexpr double LongLength = 0.4;
+    constexpr double ShortLength = 0.1;
+    const QString longFile = QStringLiteral("level %1 long.wav").arg(longLevel);
+    const QString shortFile = QStringLiteral("level %1 short.wav").arg(shortLevel);
+    QVERIFY(writeLevel(longFile, LongLength, static_cast<qint16>(longLevel)));
+    QVERIFY(writeLevel(shortFile, ShortLength, static_cast<qint16>(shortLevel)));
+    sndPlaySound(longFile.toLatin1().constData(), PlayMode::Asynchronous);
+    sndPlaySound(shortFile.toLatin1().constData(), PlayMode::Asynchronous);
+    QTest::qWait(static_cast<int>(LongLength * 1000) + 500);
+
+    QVERIFY(soundPlaybackLoad().isDeviceOpen);
+    QFile file(m_folder.filePath("output.raw"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray output = file.readAll();
+    const std::vector<Sounding> stretches = soundingStretches(output);
+    QVERIFY(!stretches.empty());
+    // The short sound starts while the long one plays and ends before it.
+    const Sounding heard = stretches.back();
+    QVERIFY2(std::abs(heard.length() - LongLength) < 0.005,
+             qPrintable(QStringLiteral("heard %1 s").arg(heard.length())));
+    // Every frame is the long sound alone or both added, never the short one alone or anything
+    // else; both play together for as long as the short one lasts.
+    std::size_t framesTogether = 0;
+    for (std::size_t frame = heard.firstFrame; frame < heard.firstFrame + heard.frames; ++frame) {
+        for (const int channel : {0, 1}) {
+            const int value = sample(output, frame, channel);
+            QVERIFY2(value == longLevel || value == together,
+                     qPrintable(QStringLiteral("%1 at frame %2").arg(value).arg(frame)));
+        }
+        framesTogether += sample(output, frame, 0) == together ? 1 : 0;
+    }
+    QCOMPARE(framesTogether, static_cast<std::size_t>(ShortLength * Frequency));
 }
 
 QTEST_MAIN(DiskOutputTest)

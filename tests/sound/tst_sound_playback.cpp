@@ -9,8 +9,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <SDL_mixer.h>
-
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -242,15 +240,12 @@ void SoundPlaybackTest::theDeviceIsLetGoWhenQuiet()
     // An open device costs CPU even when it plays nothing: it is closed after a quiet spell
     // and opened again for the next sound, which is then heard whole.
     QVERIFY(timedPlay("blip.wav", PlayMode::Synchronous) < 1000);
-    int frequency = 0;
-    Uint16 format = 0;
-    int channels = 0;
-    QVERIFY(Mix_QuerySpec(&frequency, &format, &channels) != 0);
-    QTRY_VERIFY_WITH_TIMEOUT(Mix_QuerySpec(&frequency, &format, &channels) == 0, 10000);
+    QVERIFY(soundPlaybackLoad().isDeviceOpen);
+    QTRY_VERIFY_WITH_TIMEOUT(!soundPlaybackLoad().isDeviceOpen, 10000);
 
     const qint64 took = timedPlay("tone.wav", PlayMode::Synchronous);
     QVERIFY2(took >= 250 && took < 1000, qPrintable(QString::number(took)));
-    QVERIFY(Mix_QuerySpec(&frequency, &format, &channels) != 0);
+    QVERIFY(soundPlaybackLoad().isDeviceOpen);
 }
 
 void SoundPlaybackTest::signalsStillEndTheGame_data()

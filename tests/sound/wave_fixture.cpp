@@ -20,6 +20,14 @@ bool writeTone(const QString &path, double seconds, double pitch)
     return writeWaveFile(path.toStdString(), sound);
 }
 
+bool writeLevel(const QString &path, double seconds, qint16 level)
+{
+    WaveSound sound;
+    sound.channels = 2;
+    sound.samples.assign(static_cast<std::size_t>(seconds * sound.sampleRate) * 2, level);
+    return writeWaveFile(path.toStdString(), sound);
+}
+
 bool writeOneHertzWave(const QString &path)
 {
     WaveSound sound;

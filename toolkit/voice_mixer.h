@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+// Adds up the sounds that play at once, as the sound device asks for more. A sound is signed
+// 16-bit samples in the machine's byte order, the channels of a frame side by side, exactly as
+// the device plays them; sounds are added sample by sample, so each channel adds to its own.
+// A voice only points into its sound's samples: whoever starts a sound keeps the samples
+// unchanged and alive until its voice no longer plays. Not safe from two threads at once.
+class VoiceMixer
+{
+public:
+    explicit VoiceMixer(int voices);
+
+    // Starts a sound on a free voice; when every voice is busy, the sound started longest ago is
+    // cut off to make room. Returns the voice.
+    int start(std::span<const unsigned char> samples);
+    void stop(int voice);
+    void stopAll();
+    // False once the voice's sound has been mixed to its end, stopped or cut off.
+    bool isPlaying(int voice) const;
+    int playingVoices() const;
+
+    // Fills the output with the next samples of every voice added up, silence where none plays.
+    // A voice whose sound ends within the output is free again from there.
+    void mix(std::span<unsigned char> output);
+
+private:
+    struct Voice {
+        std::span<const unsigned char> samples;
+        std::size_t position = 0;  // bytes mixed so far
+        std::uint64_t started = 0; // the number of the start, to tell the oldest
+        bool isPlaying() const;
+    };
+
+    void addInto(Voice &voice, std::span<std::int32_t> sums);
+
+    std::vector<Voice> m_voices;
+    std::uint64_t m_starts = 0;
+};
