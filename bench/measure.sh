@@ -1,9 +1,14 @@
 # shellcheck shell=bash
 # Figures of one running game process, read from /proc, and of the tick trace.
 
-# cpu_ns PID: CPU time used so far by all threads of the process, in nanoseconds
+# cpu_ns PID: CPU time used so far by all threads of the process, ended ones included, in
+# nanoseconds; needs bench_process_cpu in $build, else counts the threads still alive only
 cpu_ns() {
-  cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ sum += $1 } END { printf "%d\n", sum }'
+  if [ -x "${build:-}/bench_process_cpu" ]; then
+    "$build/bench_process_cpu" "$1"
+  else
+    cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ sum += $1 } END { printf "%d\n", sum }'
+  fi
 }
 
 now_ns() { date +%s%N; }
