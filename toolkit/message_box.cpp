@@ -56,9 +56,9 @@ QSize sizeWhenShown(BoxKind kind, const QString &title, const QString &text)
     return size;
 }
 
-// The frame the window manager adds is taken to be that of the program's main window, when it
-// is on the screen.
-QMargins mainWindowFrame()
+// The frame the window manager will add is taken to be that of a framed window of the program
+// already on the screen (the main window, as a rule); none when there is none.
+QMargins framesOnScreen()
 {
     for (const QWidget *window : QApplication::topLevelWidgets()) {
         if (window->isVisible() && !window->isMinimized() && window->windowHandle() &&
@@ -76,7 +76,7 @@ void centreOnScreen(QWidget &box, QSize size)
     QScreen *screen = box.screen() ? box.screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
-    const QMargins frame = mainWindowFrame();
+    const QMargins frame = framesOnScreen();
     const QSize outside = size.grownBy(frame);
     QPoint corner = screen->geometry().center() - QPoint(outside.width() / 2, outside.height() / 2);
     if (box.testAttribute(Qt::WA_WState_Created))
