@@ -43,13 +43,7 @@ trap 'exit 130' INT TERM # so that the clean-up runs
 
 start_x_session || { echo "cannot start the X server"; exit 1; }
 
-main_on_screen() { # the main window (client 875 x 592) is mapped; sets main
-  local id
-  for id in $(visible_windows '^Kelvane$'); do
-    [ "$(client_size "$id")" = "875 592" ] && { main=$id; return 0; }
-  done
-  return 1
-}
+main_on_screen() { window_on_screen '^Kelvane$' && main=$window; } # sets main
 
 # one_turn CONTROLLERS: a game with that many virtual controllers (0 or 1); matches are started
 # one after another (nobody plays, so the ball soon leaves the field) until the match timer has

@@ -33,9 +33,7 @@ idle_seconds=10
 echo "Building $build with the tick trace, and the bare window ..."
 "$root/scripts/build.sh" "$build" -DKELVANE_TICK_TRACE=ON -DBUILD_TESTING=OFF >/dev/null || exit 1
 game=$build/Kelvane
-cmake -S "$here/bare_window" -B "$build/bare_window" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  >/dev/null && cmake --build "$build/bare_window" >/dev/null || exit 1
-floor=$build/bare_window/bare_window
+build_bare_window "$build" || exit 1
 
 # Both draw on the X server, whatever platform the calling shell has chosen.
 unset QT_QPA_PLATFORM
@@ -67,16 +65,6 @@ stop() {
   pid=""
 }
 
-# on_screen TITLE_REGEX: a window with that title and the client size 875 x 592 is mapped;
-# sets window
-on_screen() {
-  local id
-  for id in $(visible_windows "$1"); do
-    [ "$(client_size "$id")" = "875 592" ] && { window=$id; return 0; }
-  done
-  return 1
-}
-
 # time_start PROGRAM TITLE_REGEX: prints "MS CPU_MS", the wall time and the process's CPU time
 # from the start until the window is on the screen, polled every 10 ms
 time_start() {
@@ -84,7 +72,7 @@ time_start() {
   window=""
   begin=$(now_ns)
   start "$1"
-  until on_screen "$2"; do sleep 0.01; done
+  until window_on_screen "$2"; do sleep 0.01; done
   cpu=$(cpu_ns "$pid")
   echo "$((($(now_ns) - begin) / 1000000)) $((cpu / 1000000))"
   stop
@@ -105,7 +93,7 @@ cpu_over() {
 play_session() {
   start "$game"
   window=""
-  wait_until -t 20 on_screen '^Kelvane$' || { echo "the main window did not come up"; exit 1; }
+  wait_until -t 20 window_on_screen '^Kelvane$' || { echo "the main window did not come up"; exit 1; }
   local main=$window splash box running_us
   splash=$(wait_for_window '^Form2$' 5) && click_in "$splash" 388 100 # its OK
   sleep 1
@@ -135,13 +123,13 @@ play_session() {
 floor_session() {
   start "$floor"
   window=""
-  wait_until -t 20 on_screen '^Bare window$' || { echo "the bare window did not come up"; exit 1; }
+  wait_until -t 20 window_on_screen '^Bare window$' || { echo "the bare window did not come up"; exit 1; }
   sleep 1
   floor_idle=$(cpu_over "$idle_seconds")
   floor_peak_mb=$(peak_resident_mb "$pid")
   stop
   start "$floor" moving
-  wait_until -t 20 on_screen '^Bare window$' || { echo "the bare window did not come up"; exit 1; }
+  wait_until -t 20 window_on_screen '^Bare window$' || { echo "the bare window did not come up"; exit 1; }
   sleep 1
   floor_play=$(cpu_over "$play_seconds")
   stop

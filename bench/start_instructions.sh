@@ -17,16 +17,16 @@ build=${1:-build-bench}
 source "$root/tests/e2e/x_session.sh"
 # shellcheck source=tests/e2e/screen.sh
 source "$root/tests/e2e/screen.sh"
+# shellcheck source=bench/measure.sh
+source "$here/measure.sh"
 
 command -v valgrind >/dev/null && command -v callgrind_control >/dev/null ||
   { echo "valgrind is needed (Debian package valgrind)"; exit 1; }
 
 echo "Building $build and the bare window ..."
 "$root/scripts/build.sh" "$build" -DBUILD_TESTING=OFF >/dev/null || exit 1
-cmake -S "$here/bare_window" -B "$build/bare_window" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  >/dev/null && cmake --build "$build/bare_window" >/dev/null || exit 1
+build_bare_window "$build" || exit 1
 game=$build/Kelvane
-floor=$build/bare_window/bare_window
 
 unset QT_QPA_PLATFORM
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
@@ -43,15 +43,6 @@ trap 'exit 130' INT TERM # so that the clean-up runs
 
 start_x_session "${KELVANE_WINDOW_MANAGER:-openbox}" || { echo "cannot start the X server"; exit 1; }
 
-# on_screen TITLE_REGEX: a window with that title and the client size 875 x 592 is mapped
-on_screen() {
-  local id
-  for id in $(visible_windows "$1"); do
-    [ "$(client_size "$id")" = "875 592" ] && return 0
-  done
-  return 1
-}
-
 # count_to_window PROGRAM TITLE_REGEX NAME: the program's instructions up to the moment its
 # window is found on the screen, written to $work/NAME.out.1; prints the count. A program
 # under callgrind runs some 50 times slower, so the few instructions it runs between showing
@@ -60,7 +51,7 @@ count_to_window() {
   (cd "$root" && exec valgrind --tool=callgrind --callgrind-out-file="$work/$3.out" "$1" \
     >/dev/null 2>"$work/$3.log") &
   pid=$!
-  wait_until -t 120 on_screen "$2" || { echo "no window from $1" >&2; return 1; }
+  wait_until -t 120 window_on_screen "$2" || { echo "no window from $1" >&2; return 1; }
   callgrind_control -d "$pid" >/dev/null 2>&1
   wait_until -t 30 test -s "$work/$3.out.1" || { echo "no dump from $1" >&2; return 1; }
   kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
