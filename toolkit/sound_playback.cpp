@@ -102,8 +102,8 @@ private:
     {
         // The first opening may never return when a sound server takes the connection and never
         // answers; meanwhile the game plays nothing, and this thread holds SDL's opening gate.
-        // So every other SDL subsystem is opened before this thread starts (StartSoundDevice
-        // comes last at start-up).
+        // So every other SDL subsystem is opened before this thread starts (at start-up,
+        // StartSoundDevice comes after the game controllers).
         if (!OpenSdlSubsystems(SDL_INIT_AUDIO) || !openDevice()) {
             m_state = SoundDeviceState::Unavailable;
             SDL_TLSCleanup(); // SDL's error text for this thread

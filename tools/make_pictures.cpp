@@ -17,19 +17,22 @@
 namespace
 {
 
-// Bitmaps are written as 24-bit uncompressed BMP, which Qt writes for an RGB32 picture.
-bool writeBitmap(const QImage &picture, const QString &path)
+bool writePicture(const QImage &picture, const QString &path, const char *format)
 {
-    const bool written = picture.convertToFormat(QImage::Format_RGB32).save(path, "BMP");
+    const bool written = picture.save(path, format);
     std::printf("%s %s\n", written ? "wrote" : "FAILED to write", qPrintable(path));
     return written;
 }
 
+// Bitmaps are written as 24-bit uncompressed BMP, which Qt writes for an RGB32 picture.
+bool writeBitmap(const QImage &picture, const QString &path)
+{
+    return writePicture(picture.convertToFormat(QImage::Format_RGB32), path, "BMP");
+}
+
 bool writePng(const QImage &picture, const QString &path)
 {
-    const bool written = picture.save(path, "PNG");
-    std::printf("%s %s\n", written ? "wrote" : "FAILED to write", qPrintable(path));
-    return written;
+    return writePicture(picture, path, "PNG");
 }
 
 } // namespace
