@@ -16,6 +16,8 @@ build=${1:-build-bench-pad}
 source "$root/tests/e2e/x_session.sh"
 # shellcheck source=tests/e2e/screen.sh
 source "$root/tests/e2e/screen.sh"
+# shellcheck source=tests/e2e/game_process.sh
+source "$root/tests/e2e/game_process.sh"
 # shellcheck source=bench/measure.sh
 source "$here/measure.sh"
 
@@ -43,7 +45,6 @@ trap 'exit 130' INT TERM # so that the clean-up runs
 
 start_x_session || { echo "cannot start the X server"; exit 1; }
 
-main_on_screen() { window_on_screen '^Kelvane$' && main=$window; } # sets main
 
 # one_turn CONTROLLERS: a game with that many virtual controllers (0 or 1); matches are started
 # one after another (nobody plays, so the ball soon leaves the field) until the match timer has
@@ -60,7 +61,7 @@ one_turn() {
   fi
   game_pid=$!
   main=""
-  wait_until -t 20 main_on_screen || { echo "the main window did not come up" >&2; return 1; }
+  wait_until -t 20 main_window_found || { echo "the main window did not come up" >&2; return 1; }
   splash=$(wait_for_window '^Form2$' 5) && click_in "$splash" 388 100 # its OK
   sleep 1
   while :; do

@@ -1,7 +1,6 @@
 # shellcheck shell=bash
-# Figures of one running game process, read from /proc, and of the tick trace; and what the
-# benchmarks share around them: the bare window they measure beside the game, and the test of
-# a window on the screen (which needs tests/e2e/screen.sh sourced).
+# Figures of one running game process, read from /proc, and of the tick trace; and the bare
+# window the benchmarks measure beside the game.
 
 # build_bare_window BUILD_FOLDER: builds the floor of our stack, bench/bare_window, into
 # BUILD_FOLDER/bare_window and sets floor to the program
@@ -11,16 +10,6 @@ build_bare_window() {
   cmake -S "$here/bare_window" -B "$1/bare_window" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     >/dev/null && cmake --build "$1/bare_window" >/dev/null || return 1
   floor=$1/bare_window/bare_window
-}
-
-# window_on_screen TITLE_REGEX: a window with that title and the main window's client size,
-# 875 x 592, is mapped; sets window
-window_on_screen() {
-  local id
-  for id in $(visible_windows "$1"); do
-    [ "$(client_size "$id")" = "875 592" ] && { window=$id; return 0; }
-  done
-  return 1
 }
 
 # cpu_ns PID: CPU time used so far by all threads of the process, ended ones included, in

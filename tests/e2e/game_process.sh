@@ -17,10 +17,4 @@ game_ended_with_zero() { # waits up to 10 s for the game to end; its exit code m
 
 # The main window is the "Kelvane" window with the main window's client size; the boxes carry
 # the same title. Sets main.
-main_window_found() {
-  local id
-  for id in $(visible_windows '^Kelvane$'); do
-    [ "$(client_size "$id")" = "875 592" ] && { main=$id; return 0; }
-  done
-  return 1
-}
+main_window_found() { window_on_screen '^Kelvane$' && main=$window; }

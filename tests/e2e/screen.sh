@@ -29,6 +29,16 @@ first_window_found() {
   found=$(visible_windows "$1" | grep -vx "${2:-none}" | head -n 1) && [ -n "$found" ]
 }
 
+# window_on_screen TITLE_REGEX: a window with that title and the game's main window's client
+# size, 875 x 592, is mapped (the bare window of the benchmarks has the same size); sets window
+window_on_screen() {
+  local id
+  for id in $(visible_windows "$1"); do
+    [ "$(client_size "$id")" = "875 592" ] && { window=$id; return 0; }
+  done
+  return 1
+}
+
 # wait_for_window NAME_REGEX [SECONDS] [KNOWN_ID]: prints the id of such a window other than
 # KNOWN_ID once one is on the screen.
 wait_for_window() {
