@@ -2,6 +2,28 @@
 # Figures of one running game process, read from /proc, and of the tick trace; and the bare
 # window the benchmarks measure beside the game.
 
+# start_bench_session: the game and the bare window drawn on a real X server (Xvfb with
+# openbox, or KELVANE_WINDOW_MANAGER), whatever platform the calling shell has chosen, with
+# SDL's dummy sound driver unless SDL_AUDIODRIVER names another; a work folder in work. At exit
+# the program whose id is in pid is ended, and the session and the folder go.
+start_bench_session() {
+  unset QT_QPA_PLATFORM
+  # Test machines may have no sound card: SDL's dummy driver takes the sounds as a card would,
+  # mixing included, so their cost is measured. SDL_AUDIODRIVER=none measures without sound.
+  export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+  work=$(mktemp -d)
+  pid=""
+  trap end_bench_session EXIT
+  trap 'exit 130' INT TERM # so that the clean-up runs
+  start_x_session "${KELVANE_WINDOW_MANAGER:-openbox}" || { echo "cannot start the X server"; exit 1; }
+}
+
+end_bench_session() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+  stop_x_session
+  rm -rf "$work"
+}
+
 # build_bare_window BUILD_FOLDER: builds the floor of our stack, bench/bare_window, into
 # BUILD_FOLDER/bare_window and sets floor to the program
 build_bare_window() {

@@ -35,23 +35,7 @@ echo "Building $build with the tick trace, and the bare window ..."
 game=$build/Kelvane
 build_bare_window "$build" || exit 1
 
-# Both draw on the X server, whatever platform the calling shell has chosen.
-unset QT_QPA_PLATFORM
-# Test machines may have no sound card: SDL's dummy driver takes the sounds as a card would,
-# mixing included, so their cost is measured. SDL_AUDIODRIVER=none measures without sound.
-export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
-
-work=$(mktemp -d)
-pid=""
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
-  stop_x_session
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM # so that the clean-up runs
-
-start_x_session "${KELVANE_WINDOW_MANAGER:-openbox}" || { echo "cannot start the X server"; exit 1; }
+start_bench_session
 
 # start PROGRAM [ARGUMENT]: in the folder that holds Skins/, its stderr (the game's tick
 # trace) kept

@@ -28,20 +28,7 @@ echo "Building $build and the bare window ..."
 build_bare_window "$build" || exit 1
 game=$build/Kelvane
 
-unset QT_QPA_PLATFORM
-export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
-
-work=$(mktemp -d)
-pid=""
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
-  stop_x_session
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM # so that the clean-up runs
-
-start_x_session "${KELVANE_WINDOW_MANAGER:-openbox}" || { echo "cannot start the X server"; exit 1; }
+start_bench_session
 
 # count_to_window PROGRAM TITLE_REGEX NAME: the program's instructions up to the moment its
 # window is found on the screen, written to $work/NAME.out.1; prints the count. A program
