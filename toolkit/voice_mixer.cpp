@@ -9,8 +9,8 @@ namespace
 {
 
 constexpr std::size_t SampleBytes = sizeof(std::int16_t);
-// The sums are kept this many samples at a time, on the stack: the device's thread must not
-// allocate.
+// The output is made this many samples at a time; the sums of a piece are kept on the stack,
+// as the device's thread must not allocate.
 constexpr std::size_t PieceSamples = 512;
 
 std::int16_t sampleAt(const unsigned char *bytes)
@@ -74,22 +74,46 @@ int VoiceMixer::playingVoices() const
 
 void VoiceMixer::mix(std::span<unsigned char> output)
 {
-    std::array<std::int32_t, PieceSamples> sums;
     const std::size_t samples = output.size() / SampleBytes;
     for (std::size_t done = 0; done < samples; done += PieceSamples) {
-        const std::span<std::int32_t> piece(sums.data(), std::min(PieceSamples, samples - done));
-        std::fill(piece.begin(), piece.end(), 0);
-        for (Voice &voice : m_voices)
-            addInto(voice, piece);
-        unsigned char *out = output.data() + done * SampleBytes;
-        for (const std::int32_t sum : piece) {
-            const std::int16_t sample = clipped(sum);
-            std::memcpy(out, &sample, SampleBytes);
-            out += SampleBytes;
-        }
+        const std::span<unsigned char> piece = output.subspan(
+            done * SampleBytes, std::min(PieceSamples, samples - done) * SampleBytes);
+        // Most of the time nothing plays, or one sound alone: those need no adding up.
+        const auto playing = std::find_if(m_voices.begin(), m_voices.end(),
+                                          [](const Voice &voice) { return voice.isPlaying(); });
+        if (playing == m_voices.end())
+            std::fill(piece.begin(), piece.end(), 0);
+        else if (playingVoices() == 1)
+            copyInto(*playing, piece);
+        else
+            addUpInto(piece);
     }
     // An odd byte left over is no whole sample.
     std::fill(output.begin() + static_cast<std::ptrdiff_t>(samples * SampleBytes), output.end(), 0);
+}
+
+void VoiceMixer::addUpInto(std::span<unsigned char> piece)
+{
+    std::array<std::int32_t, PieceSamples> buffer;
+    const std::span<std::int32_t> sums(buffer.data(), piece.size() / SampleBytes);
+    std::fill(sums.begin(), sums.end(), 0);
+    for (Voice &voice : m_voices)
+        addInto(voice, sums);
+    unsigned char *out = piece.data();
+    for (const std::int32_t sum : sums) {
+        const std::int16_t sample = clipped(sum);
+        std::memcpy(out, &sample, SampleBytes);
+        out += SampleBytes;
+    }
+}
+
+void VoiceMixer::copyInto(Voice &voice, std::span<unsigned char> piece)
+{
+    const std::size_t count =
+        std::min((voice.samples.size() - voice.position) / SampleBytes * SampleBytes, piece.size());
+    std::memcpy(piece.data(), voice.samples.data() + voice.position, count);
+    std::fill(piece.begin() + static_cast<std::ptrdiff_t>(count), piece.end(), 0);
+    advance(voice, count);
 }
 
 void VoiceMixer::addInto(Voice &voice, std::span<std::int32_t> sums)
@@ -101,7 +125,12 @@ void VoiceMixer::addInto(Voice &voice, std::span<std::int32_t> sums)
     const unsigned char *in = voice.samples.data() + voice.position;
     for (std::size_t i = 0; i < count; ++i)
         sums[i] += sampleAt(in + i * SampleBytes);
-    voice.position += count * SampleBytes;
+    advance(voice, count * SampleBytes);
+}
+
+void VoiceMixer::advance(Voice &voice, std::size_t bytes)
+{
+    voice.position += bytes;
     if (!voice.isPlaying())
         voice = {}; // nothing of the sound is looked at again
 }

@@ -36,7 +36,10 @@ private:
         bool isPlaying() const;
     };
 
-    void addInto(Voice &voice, std::span<std::int32_t> sums);
+    void addUpInto(std::span<unsigned char> piece);
+    static void addInto(Voice &voice, std::span<std::int32_t> sums);
+    static void copyInto(Voice &voice, std::span<unsigned char> piece);
+    static void advance(Voice &voice, std::size_t bytes);
 
     std::vector<Voice> m_voices;
     std::uint64_t m_starts = 0;

@@ -101,6 +101,14 @@ void VoiceMixerTest::mixes_data()
         << QList<Step>{start(level(1, 6)), start(level(2, 2)), mix(4)} << QList<qint16>{3, 3, 1, 1}
         << 1;
 
+    // The output is made in pieces of a few hundred samples; a piece with one sound alone is
+    // a plain copy of it.
+    QTest::newRow("one voice across pieces of the output")
+        << QList<Step>{start(level(7, 600)), mix(700)} << level(7, 600) + level(0, 100) << 0;
+    QTest::newRow("two voices added, then the longer one alone, in one output")
+        << QList<Step>{start(level(1, 1000)), start(level(2, 10)), mix(1000)}
+        << level(3, 10) + level(1, 990) << 0;
+
     // Each sound at a level of its own power of two, so the sum tells which ones sound.
     QList<Step> nine;
     for (int sound = 0; sound < Voices; ++sound)
