@@ -17,7 +17,10 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void markOpaqueWhenCovered();
+
     QImage m_picture;
 };
