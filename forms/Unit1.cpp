@@ -93,7 +93,10 @@ void TForm1::Button1Click(QObject *)
 
 void TForm1::Przesun(QObject *)
 {
-    const TickEvents events = Tick(Match, heldKeys(), this);
+    // The rules move the ball twice a tick, across and then down: its control is moved once, to
+    // where the tick leaves it, before anything that could let the window be drawn.
+    const TickEvents events = Tick(Match, heldKeys(), nullptr);
+    showPositions();
     for (const TickEvent event : events) {
         if (event == TickEvent::MatchEnd)
             endMatch();
@@ -155,6 +158,18 @@ QWidget *TForm1::control(Body body) const
         break;
     }
     return Ball;
+}
+
+void TForm1::showPositions()
+{
+    for (const Body body : {Body::LeftPaddle, Body::Ball, Body::RightPaddle}) {
+        const Position at = Match.position(body);
+        QWidget *widget = control(body);
+        // A control moved to where it already is still has the window look again at what it
+        // hides.
+        if (widget->pos() != QPoint(at.Left, at.Top))
+            widget->move(at.Left, at.Top);
+    }
 }
 
 void TForm1::setLeft(Body body, int32_t left)

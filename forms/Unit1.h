@@ -44,6 +44,7 @@ private:
     void setLeft(kelvane::Body body, int32_t left) override;
     void setTop(kelvane::Body body, int32_t top) override;
     QWidget *control(kelvane::Body body) const;
+    void showPositions();
 
     kelvane::HeldKeys heldKeys() const;
     void playSound(kelvane::TickEvent event);
