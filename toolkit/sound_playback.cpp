@@ -39,7 +39,8 @@ constexpr std::size_t MaxWaitingRequests = 16;
 // An open device mixes silence for as long as it is open, costing CPU; it is let go after this
 // long without a sound, which keeps it open between the hits of a match.
 constexpr auto QuietSpell = 3s;
-// How often the voices are looked at while sounds play.
+// How often the voices are looked at once a sound should have ended, until the device has
+// played it out; before that, the thread sleeps until the first sound should end.
 constexpr auto PlayingPoll = 5ms;
 
 // What the game's thread and the sound thread know of one synchronous sound.
@@ -89,7 +90,15 @@ public:
         return true;
     }
 
-    void wake() { m_wake.notify_one(); }
+    // Has the thread look at the voices at once (a synchronous sound given up).
+    void wake()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_isLookAsked = true;
+        }
+        m_wake.notify_one();
+    }
 
     SoundPlaybackLoad load() const
     {
@@ -129,16 +138,32 @@ private:
     std::deque<Request> waitForWork()
     {
         std::unique_lock lock(m_mutex);
-        const auto hasWork = [this] { return !m_requests.empty(); };
-        if (m_playingVoices.load() > 0 || hasCancelledWait())
+        const auto hasWork = [this] { return !m_requests.empty() || m_isLookAsked; };
+        if (hasCancelledWait())
             m_wake.wait_for(lock, PlayingPoll, hasWork);
+        else if (m_playingVoices.load() > 0)
+            m_wake.wait_until(lock, nextLookAtPlaying(), hasWork);
         else if (m_device.isOpen())
             m_wake.wait_until(lock, m_lastSound + QuietSpell, hasWork);
         else
             m_wake.wait(lock, hasWork);
+        m_isLookAsked = false;
         std::deque<Request> requests;
         requests.swap(m_requests);
         return requests;
+    }
+
+    // Once the first playing sound should have been played out, and from then on every
+    // PlayingPoll until the device has played it.
+    Clock::time_point nextLookAtPlaying() const
+    {
+        const Clock::time_point poll = Clock::now() + PlayingPoll;
+        Clock::time_point firstEnd = Clock::time_point::max();
+        for (const Voice &voice : m_voices) {
+            if (voice.sound)
+                firstEnd = std::min(firstEnd, voice.endsAt);
+        }
+        return firstEnd == Clock::time_point::max() ? poll : std::max(poll, firstEnd);
     }
 
     bool hasCancelledWait() const
@@ -181,8 +206,8 @@ private:
         // On a free voice, or on the oldest one cut off; whatever it played before has stopped.
         const int voice = m_device.start(sound->samples);
         release(voice);
-        m_voices[voice] = {sound, request.wait};
         m_lastSound = Clock::now();
+        m_voices[voice] = {sound, request.wait, m_lastSound + sound->length()};
         if (request.wait)
             request.wait->endsBy =
                 (Clock::now() + sound->length() + EndMargin).time_since_epoch().count();
@@ -248,6 +273,7 @@ private:
     struct Voice {
         std::shared_ptr<const ConvertedSound> sound;
         std::shared_ptr<SoundWait> wait;
+        Clock::time_point endsAt; // when it should have been played out
     };
 
     // Shared with the game's thread.
@@ -255,6 +281,7 @@ private:
     std::condition_variable m_wake;
     bool m_started = false;
     std::deque<Request> m_requests;
+    bool m_isLookAsked = false;
     std::atomic<SoundDeviceState> m_state{SoundDeviceState::Opening};
     std::atomic<int> m_playingVoices{0};
     std::atomic<int> m_loadedSounds{0};
