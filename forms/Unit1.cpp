@@ -147,7 +147,7 @@ void TForm1::endMatch()
     DiffButton->setEnabled(true);
 }
 
-QWidget *TForm1::control(Body body) const
+TDrawnControl *TForm1::control(Body body) const
 {
     switch (body) {
     case Body::LeftPaddle:
@@ -164,22 +164,16 @@ void TForm1::showPositions()
 {
     for (const Body body : {Body::LeftPaddle, Body::Ball, Body::RightPaddle}) {
         const Position at = Match.position(body);
-        QWidget *widget = control(body);
-        // A control moved to where it already is still has the window look again at what it
-        // hides.
-        if (widget->pos() != QPoint(at.Left, at.Top))
-            widget->move(at.Left, at.Top);
+        control(body)->moveTo({at.Left, at.Top});
     }
 }
 
 void TForm1::setLeft(Body body, int32_t left)
 {
-    QWidget *widget = control(body);
-    widget->move(left, widget->y());
+    control(body)->setLeft(left);
 }
 
 void TForm1::setTop(Body body, int32_t top)
 {
-    QWidget *widget = control(body);
-    widget->move(widget->x(), top);
+    control(body)->setTop(top);
 }

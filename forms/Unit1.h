@@ -43,7 +43,7 @@ public:
 private:
     void setLeft(kelvane::Body body, int32_t left) override;
     void setTop(kelvane::Body body, int32_t top) override;
-    QWidget *control(kelvane::Body body) const;
+    TDrawnControl *control(kelvane::Body body) const;
     void showPositions();
 
     kelvane::HeldKeys heldKeys() const;

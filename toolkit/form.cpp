@@ -2,6 +2,7 @@
 
 #include "toolkit/application.h"
 #include "toolkit/arrival.h"
+#include "toolkit/drawn_control.h"
 #include "toolkit/front_method.h"
 #include "toolkit/guard.h"
 #include "toolkit/taskbar_entry.h"
@@ -9,6 +10,7 @@
 #include <QAbstractButton>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QPaintEvent>
 #include <QPointer>
 #include <QResizeEvent>
 #include <QShowEvent>
@@ -56,7 +58,11 @@ ArrivalSign stackedOnArrival()
 
 } // namespace
 
-TForm::TForm(QWidget *parent) : QWidget(parent, Qt::Window) {}
+TForm::TForm(QWidget *parent) : QWidget(parent, Qt::Window)
+{
+    // The window paints its background itself, around the pictures that hide it.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
 
 void TForm::Show()
 {
@@ -144,6 +150,8 @@ void TForm::create()
 
 void TForm::applyDescription()
 {
+    for (TDrawnControl *control : findChildren<TDrawnControl *>(Qt::FindDirectChildrenOnly))
+        control->setDrawnByWindow();
     const QVariant left = property("Left");
     const QVariant top = property("Top");
     if (left.isValid() && top.isValid())
@@ -161,6 +169,11 @@ void TForm::connectClick(QAbstractButton *button, std::function<void(QObject *)>
 {
     connect(button, &QAbstractButton::clicked, this,
             [button, handler = std::move(handler)] { Guarded([&] { handler(button); }); });
+}
+
+void TForm::paintEvent(QPaintEvent *event)
+{
+    PaintWindowArea(*this, event->region());
 }
 
 void TForm::resizeEvent(QResizeEvent *event)

@@ -39,12 +39,14 @@ protected:
     // Applies what the window description says beyond Qt's own properties: the place of the
     // outer frame ("Left", "Top") and font sizes in pixels of a 96 dpi screen. The size in
     // the description is the client's, what the layout needs; the frame is the window
-    // manager's. A window of fixed size offers no maximise.
+    // manager's. A window of fixed size offers no maximise. The window draws its pictures and
+    // shapes itself (see TDrawnControl).
     void applyDescription();
 
     // Binds a button's click to a handler of the window, through the error guard.
     template <class Form> void bindClick(QAbstractButton *button, void (Form::*handler)(QObject *));
 
+    void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;

@@ -1,36 +1,37 @@
 #include "toolkit/picture_control.h"
 
-#include <QPaintEvent>
 #include <QPainter>
 
-TImage::TImage(QWidget *parent) : QWidget(parent) {}
+TImage::TImage(QWidget *parent) : TDrawnControl(parent) {}
 
 void TImage::setPicture(const QImage &picture)
 {
     // Kept in the screen's own format so that every repaint is a plain copy.
     m_picture = picture.isNull() ? QImage() : picture.convertToFormat(QImage::Format_RGB32);
     markOpaqueWhenCovered();
-    update();
+    refresh();
 }
 
 void TImage::resizeEvent(QResizeEvent *event)
 {
     markOpaqueWhenCovered();
-    QWidget::resizeEvent(event);
+    TDrawnControl::resizeEvent(event);
 }
 
-// A picture that covers the whole control hides what lies behind it, so that need not be
-// painted first: a paddle or the field repaints without the window's background beneath.
+bool TImage::isOpaque() const
+{
+    return !m_picture.isNull() && m_picture.rect().contains(rect());
+}
+
+// Painting itself, a control that hides what lies behind it spares painting that first.
 void TImage::markOpaqueWhenCovered()
 {
-    setAttribute(Qt::WA_OpaquePaintEvent, m_picture.rect().contains(rect()));
+    setAttribute(Qt::WA_OpaquePaintEvent, isOpaque());
 }
 
-void TImage::paintEvent(QPaintEvent *event)
+void TImage::drawOn(QPainter &painter, const QRect &area)
 {
-    if (m_picture.isNull())
-        return;
-    QPainter painter(this);
-    const QRect area = event->rect() & m_picture.rect();
-    painter.drawImage(area.topLeft(), m_picture, area);
+    const QRect part = area & m_picture.rect();
+    if (!part.isEmpty())
+        painter.drawImage(part.topLeft(), m_picture, part);
 }

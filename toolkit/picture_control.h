@@ -1,11 +1,12 @@
 #pragma once
 
+#include "toolkit/drawn_control.h"
+
 #include <QImage>
-#include <QWidget>
 
 // Shows a picture at its own size from the control's top-left corner, cut at the control's
 // edges. Without a picture it draws nothing, so whatever lies behind shows through.
-class TImage : public QWidget
+class TImage : public TDrawnControl
 {
     Q_OBJECT
 public:
@@ -15,8 +16,11 @@ public:
     // An empty picture clears the control.
     void setPicture(const QImage &picture);
 
+    void drawOn(QPainter &painter, const QRect &area) override;
+    // A picture that covers the whole control.
+    bool isOpaque() const override;
+
 protected:
-    void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:

@@ -1,15 +1,14 @@
 #include "toolkit/shape_control.h"
 
-#include <QPaintEvent>
 #include <QPainter>
 
-TShape::TShape(QWidget *parent) : QWidget(parent) {}
+TShape::TShape(QWidget *parent) : TDrawnControl(parent) {}
 
 void TShape::setShape(ShapeType shape)
 {
     m_shape = shape;
     m_figure = QImage();
-    update();
+    refresh();
 }
 
 // The figure is drawn once into a picture of the control's size and then only copied: the
@@ -37,10 +36,8 @@ const QImage &TShape::figure()
     return m_figure;
 }
 
-void TShape::paintEvent(QPaintEvent *event)
+void TShape::drawOn(QPainter &painter, const QRect &area)
 {
-    QPainter painter(this);
-    const QRect area = event->rect();
     const qreal ratio = devicePixelRatioF();
     painter.drawImage(QRectF(area), figure(),
                       QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio));

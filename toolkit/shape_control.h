@@ -1,10 +1,11 @@
 #pragma once
 
+#include "toolkit/drawn_control.h"
+
 #include <QImage>
-#include <QWidget>
 
 // A plain figure drawn on the window: a white disc with a one-pixel black outline.
-class TShape : public QWidget
+class TShape : public TDrawnControl
 {
     Q_OBJECT
     Q_PROPERTY(ShapeType shape READ shape WRITE setShape)
@@ -17,8 +18,7 @@ public:
     ShapeType shape() const { return m_shape; }
     void setShape(ShapeType shape);
 
-protected:
-    void paintEvent(QPaintEvent *event) override;
+    void drawOn(QPainter &painter, const QRect &area) override;
 
 private:
     const QImage &figure();
