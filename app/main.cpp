@@ -1,10 +1,12 @@
 #include "app/display_platform.h"
 #include "app/window_set.h"
+#include "toolkit/font_configuration.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
+    BeginReadingFontConfiguration();
     chooseDisplayPlatform();
     // Ties the windows to the launcher (its file name less ".desktop"), as a desktop's dock
     // and task switcher look them up.

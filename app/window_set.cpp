@@ -7,6 +7,7 @@
 #include "resources/program_resources.h"
 #include "toolkit/application.h"
 #include "toolkit/arrival.h"
+#include "toolkit/font_configuration.h"
 #include "toolkit/game_controllers.h"
 #include "toolkit/key_state.h"
 #include "toolkit/sound_playback.h"
@@ -71,6 +72,7 @@ void RunGame(const QString &executablePath)
 {
     TApplication application(executablePath);
     KeyState::instance();
+    AwaitFontConfiguration(); // the main window's labels measure their texts
     try {
         CreateWindowSet(application);
         // Connected after the main window's own showing at the event loop's start.
