@@ -7,22 +7,32 @@
 namespace
 {
 
-std::thread &reader()
+struct Reader {
+    std::thread thread;
+    // Should the program end before anything awaited the reading.
+    ~Reader()
+    {
+        if (thread.joinable())
+            thread.join();
+    }
+};
+
+Reader &reader()
 {
-    static std::thread thread;
-    return thread;
+    static Reader reader;
+    return reader;
 }
 
 } // namespace
 
 void BeginReadingFontConfiguration()
 {
-    if (!reader().joinable())
-        reader() = std::thread([] { FcInit(); });
+    if (!reader().thread.joinable())
+        reader().thread = std::thread([] { FcInit(); });
 }
 
 void AwaitFontConfiguration()
 {
-    if (reader().joinable())
-        reader().join();
+    if (reader().thread.joinable())
+        reader().thread.join();
 }
