@@ -4,7 +4,6 @@
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QScreen>
 #include <QWindow>
 
@@ -40,12 +39,7 @@ std::unique_ptr<QMessageBox> makeBox(BoxKind kind, const QString &title, const Q
 {
     auto box = std::make_unique<QMessageBox>(kind == BoxKind::Error ? QMessageBox::Critical
                                                                     : QMessageBox::NoIcon,
-                                             title, text, QMessageBox::NoButton);
-    // A plain button, where Qt's own OK button would first look for its icon through every
-    // image format plugin, though the button never shows it.
-    QPushButton *ok = box->addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-    box->setDefaultButton(ok);
-    box->setEscapeButton(ok);
+                                             title, text, QMessageBox::Ok);
     makeRoomForTitle(*box);
     return box;
 }

@@ -133,7 +133,6 @@ start_in_skin_folder() {
   check "the match ends by itself with a message box titled Kelvane, the ball at home" match_ends_with_box
   check "the Game over box is centred on the screen" game_over_centred
   check "the Game over box shows its title Kelvane in full" box_title_in_full
-  check "no image format plugin is loaded, the Game over box's included" no_image_plugin_loaded
   check "Return closes the Game over box" box_return_closes_it
   check "Exit ends the program with exit code 0" exit_ends_with_zero
 }
@@ -348,12 +347,6 @@ title_bar_of_xlogo() { # title_bar_of_xlogo TITLE FILE: its title bar while it i
   kill "$other_program_pid" && wait "$other_program_pid" 2>/dev/null
   other_program_pid=""
   return $made
-}
-
-# Qt's own OK button looks for an icon it never shows through every image format plugin; the
-# game's pictures are read without them.
-no_image_plugin_loaded() {
-  [ -n "$game_over" ] && game_running && ! grep -q /imageformats/ /proc/"$game_pid"/maps
 }
 
 box_return_closes_it() {

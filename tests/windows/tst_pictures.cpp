@@ -1,7 +1,6 @@
 // The pictures we ship: the bundled skins, the splash picture and the program icon, checked
 // in the form they are stored in, since the game and other programs read them from there.
 
-#include "loaded_plugins.h"
 #include "resources/program_resources.h"
 #include "skins/plain_bitmap.h"
 #include "tools/sixteen_colours.h"
@@ -49,6 +48,22 @@ QByteArray contents(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// The image format plugins this process has loaded, by file name, as the loader mapped them.
+QStringList loadedImageFormatPlugins()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return {QStringLiteral("cannot read /proc/self/maps")};
+    QStringList plugins;
+    for (const QByteArray &line : maps.readAll().split('\n')) {
+        const qsizetype folder = line.indexOf("/imageformats/");
+        const QString plugin = QFileInfo(QString::fromLocal8Bit(line.mid(folder))).fileName();
+        if (folder >= 0 && !plugins.contains(plugin))
+            plugins << plugin;
+    }
+    return plugins;
+}
+
 // A built-in picture as the program reads it.
 using ProgramPicture = QImage (*)();
 
@@ -78,12 +93,12 @@ private slots:
 
 void PicturesTest::builtInPicturesNeedNoImagePlugin()
 {
-    if (!LoadedImageFormatPlugins().isEmpty())
+    if (!loadedImageFormatPlugins().isEmpty())
         QSKIP("Qt's image format plugins were already loaded by an earlier test");
     QVERIFY(!SplashPicture().isNull());
     QVERIFY(!ProgramIcon().isNull());
     // Finding, loading and asking the plugins costs start-up more than reading the pictures.
-    QCOMPARE(LoadedImageFormatPlugins(), QStringList());
+    QCOMPARE(loadedImageFormatPlugins(), QStringList());
 }
 
 void PicturesTest::bitmaps_data()
