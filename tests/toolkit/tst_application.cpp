@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPlatformSurfaceEvent>
+#include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -19,6 +20,8 @@ private slots:
     void boxesCarryTheTitle();
     void boxesAreMadeWhereTheyAreShown_data();
     void boxesAreMadeWhereTheyAreShown();
+    void boxesAnswerTheirKeys_data();
+    void boxesAnswerTheirKeys();
 };
 
 namespace
@@ -143,6 +146,43 @@ void ApplicationTest::boxesAreMadeWhereTheyAreShown()
     const QPoint frame = recorder.shownInside.topLeft() - recorder.shownFrame.topLeft();
     QVERIFY2(std::abs(offCentre.x()) <= frame.x() + 1 && std::abs(offCentre.y()) <= frame.y() + 1,
              qPrintable(QString("off centre by %1,%2").arg(offCentre.x()).arg(offCentre.y())));
+}
+
+void ApplicationTest::boxesAnswerTheirKeys_data()
+{
+    QTest::addColumn<BoxKind>("kind");
+    QTest::addColumn<int>("key");
+    QTest::newRow("Game over, Return") << BoxKind::Message << int(Qt::Key_Return);
+    QTest::newRow("Game over, Escape") << BoxKind::Message << int(Qt::Key_Escape);
+    QTest::newRow("an error, Return") << BoxKind::Error << int(Qt::Key_Return);
+}
+
+// The box has one button, OK, which Return and Escape press.
+void ApplicationTest::boxesAnswerTheirKeys()
+{
+    QFETCH(BoxKind, kind);
+    QFETCH(int, key);
+
+    TApplication application(QStringLiteral("build/Kelvane"));
+    QString button;
+    bool isClosedByKey = false;
+    QTimer::singleShot(0, [&] {
+        QWidget *box = QApplication::activeModalWidget();
+        QVERIFY(box);
+        const QList<QPushButton *> buttons = box->findChildren<QPushButton *>();
+        if (buttons.size() == 1)
+            button = buttons.first()->text().remove(u'&');
+        QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key(key));
+        isClosedByKey = !box->isVisible();
+        box->close(); // should the key not have closed it, so that the test goes on
+    });
+    if (kind == BoxKind::Error)
+        application.showException(std::runtime_error("Cannot open tlo.bmp"));
+    else
+        application.messageBox(QStringLiteral("Game over !"));
+
+    QCOMPARE(button, QStringLiteral("OK"));
+    QVERIFY(isClosedByKey);
 }
 
 QTEST_MAIN(ApplicationTest)
