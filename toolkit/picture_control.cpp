@@ -8,25 +8,12 @@ void TImage::setPicture(const QImage &picture)
 {
     // Kept in the screen's own format so that every repaint is a plain copy.
     m_picture = picture.isNull() ? QImage() : picture.convertToFormat(QImage::Format_RGB32);
-    markOpaqueWhenCovered();
     refresh();
-}
-
-void TImage::resizeEvent(QResizeEvent *event)
-{
-    markOpaqueWhenCovered();
-    TDrawnControl::resizeEvent(event);
 }
 
 bool TImage::isOpaque() const
 {
     return !m_picture.isNull() && m_picture.rect().contains(rect());
-}
-
-// Painting itself, a control that hides what lies behind it spares painting that first.
-void TImage::markOpaqueWhenCovered()
-{
-    setAttribute(Qt::WA_OpaquePaintEvent, isOpaque());
 }
 
 void TImage::drawOn(QPainter &painter, const QRect &area)

@@ -20,11 +20,6 @@ public:
     // A picture that covers the whole control.
     bool isOpaque() const override;
 
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-
 private:
-    void markOpaqueWhenCovered();
-
     QImage m_picture;
 };
