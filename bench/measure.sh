@@ -34,6 +34,17 @@ build_bare_window() {
   floor=$1/bare_window/bare_window
 }
 
+# build_to_count BUILD_FOLDER: for the instruction counts under callgrind: checks for valgrind,
+# then builds the game (game) and the bare window (floor)
+build_to_count() {
+  command -v valgrind >/dev/null && command -v callgrind_control >/dev/null ||
+    { echo "valgrind is needed (Debian package valgrind)"; return 1; }
+  echo "Building $1 and the bare window ..."
+  "$(dirname "${BASH_SOURCE[0]}")/../scripts/build.sh" "$1" -DBUILD_TESTING=OFF >/dev/null || return 1
+  build_bare_window "$1" || return 1
+  game=$1/Kelvane
+}
+
 # cpu_ns PID: CPU time used so far by all threads of the process, ended ones included, in
 # nanoseconds; needs bench_process_cpu in $build, else counts the threads still alive only
 cpu_ns() {

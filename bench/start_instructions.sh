@@ -20,13 +20,7 @@ source "$root/tests/e2e/screen.sh"
 # shellcheck source=bench/measure.sh
 source "$here/measure.sh"
 
-command -v valgrind >/dev/null && command -v callgrind_control >/dev/null ||
-  { echo "valgrind is needed (Debian package valgrind)"; exit 1; }
-
-echo "Building $build and the bare window ..."
-"$root/scripts/build.sh" "$build" -DBUILD_TESTING=OFF >/dev/null || exit 1
-build_bare_window "$build" || exit 1
-game=$build/Kelvane
+build_to_count "$build" || exit 1
 
 start_bench_session
 
