@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QIODevice>
 #include <QImageReader>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cstdlib>
@@ -16,6 +17,26 @@ namespace
 
 // The largest side Qt's reader takes.
 constexpr qint64 MaximumSide = 32767;
+
+// One row of blue, green, red bytes to opaque pixels. Four pixels are three whole 32-bit
+// words, taken at once: a third of the work of building each pixel from its bytes, which
+// counts for the 640 x 480 field read while the main window first shows.
+void convertRow(const uchar *bgr, QRgb *pixel, qint64 width)
+{
+    constexpr QRgb Opaque = 0xff000000;
+    qint64 x = 0;
+    for (; x + 4 <= width; x += 4, bgr += 12) {
+        const quint32 first = qFromLittleEndian<quint32>(bgr);
+        const quint32 second = qFromLittleEndian<quint32>(bgr + 4);
+        const quint32 third = qFromLittleEndian<quint32>(bgr + 8);
+        pixel[x] = Opaque | (first & 0xffffff);
+        pixel[x + 1] = Opaque | (first >> 24) | ((second & 0xffff) << 8);
+        pixel[x + 2] = Opaque | (second >> 16) | ((third & 0xff) << 16);
+        pixel[x + 3] = Opaque | (third >> 8);
+    }
+    for (; x < width; ++x, bgr += 3)
+        pixel[x] = qRgb(bgr[2], bgr[1], bgr[0]);
+}
 
 } // namespace
 
@@ -52,11 +73,10 @@ std::optional<QImage> ReadPlainBitmap(QIODevice &file, const QByteArray &headers
     for (qint64 y = 0; y < rows; ++y) {
         if (file.read(row.data(), rowBytes) != rowBytes)
             return std::nullopt;
-        const auto *bgr = reinterpret_cast<const uchar *>(row.constData());
-        auto *pixel = reinterpret_cast<QRgb *>(
-            picture.scanLine(static_cast<int>(bottomUp ? rows - 1 - y : y)));
-        for (qint64 x = 0; x < width; ++x, bgr += 3)
-            pixel[x] = qRgb(bgr[2], bgr[1], bgr[0]);
+        convertRow(reinterpret_cast<const uchar *>(row.constData()),
+                   reinterpret_cast<QRgb *>(
+                       picture.scanLine(static_cast<int>(bottomUp ? rows - 1 - y : y))),
+                   width);
     }
     picture.setDotsPerMeterX(static_cast<qint32>(littleEndian(headers, 38, 4)));
     picture.setDotsPerMeterY(static_cast<qint32>(littleEndian(headers, 42, 4)));

@@ -85,6 +85,9 @@ void PlainBitmapTest::sameAsQt_data()
     QTest::newRow("pixel offset inside the headers") << 3 << 2 << 20;
     QTest::newRow("one pixel") << 1 << 1 << 54;
     QTest::newRow("a paddle") << 17 << 65 << 54;
+    // Read four pixels at a time, then one by one.
+    QTest::newRow("four pixels, then three") << 7 << 2 << 54;
+    QTest::newRow("eight pixels") << 8 << 2 << 54;
 }
 
 void PlainBitmapTest::sameAsQt()
