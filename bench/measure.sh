@@ -25,13 +25,15 @@ end_bench_session() {
 }
 
 # build_bare_window BUILD_FOLDER: builds the floor of our stack, bench/bare_window, into
-# BUILD_FOLDER/bare_window and sets floor to the program
+# BUILD_FOLDER/bare_window; sets floor to the bare window and furnished to the same window with
+# a line of text and SDL's sound device
 build_bare_window() {
   local here
   here=$(dirname "${BASH_SOURCE[0]}")
   cmake -S "$here/bare_window" -B "$1/bare_window" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     >/dev/null && cmake --build "$1/bare_window" >/dev/null || return 1
   floor=$1/bare_window/bare_window
+  furnished=$1/bare_window/furnished_window
 }
 
 # build_to_count BUILD_FOLDER: for the instruction counts under callgrind: checks for valgrind,

@@ -4,7 +4,9 @@
 # the main window's client size (bench/bare_window), built and measured in the same run; for
 # play, the same window with a 17 x 17 square moving 64 times a second. Both are measured in
 # alternating rounds and the medians are compared, so that other work on the machine weighs
-# on both alike.
+# on both alike. Start-up and memory are also compared with a floor of what any game on our
+# stack pays that shows text and plays sounds: the same window with a line of text, once it is
+# painted opening SDL's game controllers and sound device (furnished_window).
 # Figures: the time and the CPU time from start to the main window on the screen, the peak
 # resident memory, the CPU used idle (after a session of play, end sounds included) and in
 # play, and the rate and regularity of the match ticks. Builds its own folder with the tick
@@ -119,8 +121,20 @@ floor_session() {
   stop
 }
 
+# furnished_session: the furnished window on the screen, its sound device playing silence.
+# Sets furnished_peak_mb.
+furnished_session() {
+  start "$furnished"
+  window=""
+  wait_until -t 20 window_on_screen '^Furnished window$' || { echo "the furnished window did not come up"; exit 1; }
+  sleep 2
+  furnished_peak_mb=$(peak_resident_mb "$pid")
+  stop
+}
+
 game_starts=() game_start_cpus=() floor_starts=() floor_start_cpus=()
 game_peaks=() floor_peaks=() game_idles=() floor_idles=() play_cpus=() floor_plays=()
+furnished_starts=() furnished_peaks=()
 matches=0
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 for ((round = 1; round <= rounds; round++)); do
@@ -130,6 +144,8 @@ for ((round = 1; round <= rounds; round++)); do
     game_starts+=("$ms") game_start_cpus+=("$cpu")
     read -r ms cpu < <(time_start "$floor" '^Bare window$')
     floor_starts+=("$ms") floor_start_cpus+=("$cpu")
+    read -r ms _ < <(time_start "$furnished" '^Furnished window$')
+    furnished_starts+=("$ms")
   done
   : >"$work/trace.log"
   play_session
@@ -138,6 +154,8 @@ for ((round = 1; round <= rounds; round++)); do
   game_peaks+=("$game_peak_mb") game_idles+=("$game_idle")
   floor_session
   floor_peaks+=("$floor_peak_mb") floor_idles+=("$floor_idle") floor_plays+=("$floor_play")
+  furnished_session
+  furnished_peaks+=("$furnished_peak_mb")
 done
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
 cat "$work"/trace-*.log >"$work/trace.log"
@@ -157,6 +175,7 @@ start_ratio=$(calc "%.2f" "$game_start / $floor_start")
 start_cpu_ratio=$(calc "%.2f" "$game_start_cpu / ($floor_start_cpu > 0 ? $floor_start_cpu : 1)")
 peak_above=$(calc "%.1f" "$game_peak - $floor_peak")
 play_ratio=$(calc "%.2f" "$play / ($floor_play > 0 ? $floor_play : 1)")
+furnished_start=$(median "${furnished_starts[@]}") furnished_peak=$(median "${furnished_peaks[@]}")
 
 echo
 echo "Kelvane benchmark: $game beside $floor"
@@ -187,10 +206,19 @@ printf '%-32s %9s %9s %11s   %-14s %s\n' "tick interval p99 (ms)" "$p99" "" "" "
 printf '%-32s %9s\n' "tick lateness p50 (ms)" "$late50"
 printf '%-32s %9s\n' "tick lateness p99 (ms)" "$late99"
 echo
+echo "Beside a window that also shows a line of text and opens SDL's game controllers and sound"
+echo "device (furnished_window), what any game on our stack pays that shows text and plays sounds:"
+printf '%-32s %9s %9s %11s\n' "figure" "Kelvane" "furnished" "Kelvane is"
+printf '%-32s %9s %9s %11s\n' "start to window on screen (ms)" "$game_start" "$furnished_start" \
+  "x $(calc "%.2f" "$game_start / $furnished_start")"
+printf '%-32s %9s %9s %11s\n' "peak resident memory (MiB)" "$game_peak" "$furnished_peak" \
+  "+ $(calc "%.1f" "$game_peak - $furnished_peak")"
+echo
 echo "each round's figures, Kelvane / bare window:"
 echo "  starts (ms):        ${game_starts[*]} / ${floor_starts[*]}"
 echo "  CPU to window (ms): ${game_start_cpus[*]} / ${floor_start_cpus[*]}"
 echo "  peak memory (MiB):  ${game_peaks[*]} / ${floor_peaks[*]}"
 echo "  CPU idle (%):       ${game_idles[*]} / ${floor_idles[*]}"
 echo "  CPU in play (%):    ${play_cpus[*]} / ${floor_plays[*]}"
+echo "furnished window: starts (ms) ${furnished_starts[*]}; peak memory (MiB) ${furnished_peaks[*]}"
 echo "CPU in play of the bare window: a 17 x 17 square in it moved 5 pixels 64 times a second."
