@@ -37,12 +37,14 @@ build_bare_window() {
 }
 
 # build_to_count BUILD_FOLDER: for the instruction counts under callgrind: checks for valgrind,
-# then builds the game (game) and the bare window (floor)
+# then builds the game (game), without the tick trace that bench/run.sh builds into the same
+# folder, whose writing would be counted, and the bare windows (floor, furnished)
 build_to_count() {
   command -v valgrind >/dev/null && command -v callgrind_control >/dev/null ||
     { echo "valgrind is needed (Debian package valgrind)"; return 1; }
   echo "Building $1 and the bare window ..."
-  "$(dirname "${BASH_SOURCE[0]}")/../scripts/build.sh" "$1" -DBUILD_TESTING=OFF >/dev/null || return 1
+  "$(dirname "${BASH_SOURCE[0]}")/../scripts/build.sh" "$1" -DBUILD_TESTING=OFF \
+    -DKELVANE_TICK_TRACE=OFF >/dev/null || return 1
   build_bare_window "$1" || return 1
   game=$1/Kelvane
 }

@@ -2,7 +2,8 @@
 # Counts, under valgrind's callgrind in a real X server (Xvfb with openbox, or
 # KELVANE_WINDOW_MANAGER), the instructions one match tick costs the game, all its threads
 # counted (the repaint it causes, the sound mixing), beside what one move of the bare window's
-# square costs it (bench/bare_window with "moving"). Unlike CPU percentages, the counts hardly
+# square costs it (bench/bare_window with "moving"), and the same for the furnished window, whose
+# sound device plays silence all along, as the game's does in a match. Unlike CPU percentages, the counts hardly
 # move with other work on the machine, so a change to play can be judged from one run. Prints
 # both, their ratio, and the functions that cost the game most in play.
 # Usage: bench/play_instructions.sh [BUILD_FOLDER]   (relative to the repository root;
@@ -76,12 +77,22 @@ sleep 2
 count_while_running floor || exit 1
 read -r floor_total floor_ticks < <(per_call floor 'QWidget::move(QPoint const&)') || exit 1
 
+under_callgrind furnished "$furnished" moving
+window=""
+wait_until -t 120 window_on_screen '^Furnished window$' || { echo "no furnished window"; exit 1; }
+sleep 4 # its sound device opens after the first painting, slowly under callgrind
+count_while_running furnished || exit 1
+read -r furnished_total furnished_ticks < <(per_call furnished 'QWidget::move(QPoint const&)') || exit 1
+
 echo
 echo "Instructions per tick in play (callgrind, Xvfb + ${KELVANE_WINDOW_MANAGER:-openbox}, $measured_seconds s counted):"
-awk -v gt="$game_total" -v gn="$game_ticks" -v ft="$floor_total" -v fn="$floor_ticks" 'BEGIN {
-  g = gt / gn; f = ft / fn
-  printf "  Kelvane      %8.1f K   (%d ticks)\n  bare window  %8.1f K   (%d moves of its square)\n  Kelvane is   x %.2f the bare window\n",
-    g / 1e3, gn, f / 1e3, fn, g / f
+awk -v gt="$game_total" -v gn="$game_ticks" -v ft="$floor_total" -v fn="$floor_ticks" \
+  -v ht="$furnished_total" -v hn="$furnished_ticks" 'BEGIN {
+  g = gt / gn; f = ft / fn; h = ht / hn
+  printf "  Kelvane           %8.1f K   (%d ticks)\n", g / 1e3, gn
+  printf "  bare window       %8.1f K   (%d moves of its square)\n", f / 1e3, fn
+  printf "  furnished window  %8.1f K   (%d moves of its square)\n", h / 1e3, hn
+  printf "  Kelvane is        x %.2f the bare window, x %.2f the furnished window\n", g / f, g / h
 }'
 echo
 echo "Where the game's go in play, inclusive, its 25 most costly functions:"
