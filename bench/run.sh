@@ -6,7 +6,8 @@
 # alternating rounds and the medians are compared, so that other work on the machine weighs
 # on both alike. Start-up and memory are also compared with a floor of what any game on our
 # stack pays that shows text and plays sounds: the same window with a line of text, once it is
-# painted opening SDL's game controllers and sound device (furnished_window).
+# painted opening SDL's game controllers and sound device (furnished_window); in play, its
+# square moving as the bare window's, its sound device playing silence.
 # Figures: the time and the CPU time from start to the main window on the screen, the peak
 # resident memory, the CPU used idle (after a session of play, end sounds included) and in
 # play, and the rate and regularity of the match ticks. Builds its own folder with the tick
@@ -46,6 +47,14 @@ start() {
   pid=$!
 }
 
+# start_shown PROGRAM TITLE_REGEX [ARGUMENT]: started, and its window on the screen within 20 s,
+# or the run ends
+start_shown() {
+  start "$1" "${@:3}"
+  window=""
+  wait_until -t 20 window_on_screen "$2" || { echo "no window from $1"; exit 1; }
+}
+
 stop() {
   kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
   pid=""
@@ -77,9 +86,7 @@ cpu_over() {
 # play_session: the game started; matches until the match timer has run $play_seconds, then
 # idle. Sets game_peak_mb, game_idle, and leaves the trace in $work/trace.log.
 play_session() {
-  start "$game"
-  window=""
-  wait_until -t 20 window_on_screen '^Kelvane$' || { echo "the main window did not come up"; exit 1; }
+  start_shown "$game" '^Kelvane$'
   local main=$window splash box running_us
   splash=$(wait_for_window '^Form2$' 5) && click_in "$splash" 388 100 # its OK
   sleep 1
@@ -107,34 +114,33 @@ play_session() {
 # floor_session: the bare window on the screen, idle; then again with its square moving 64
 # times a second. Sets floor_peak_mb, floor_idle and floor_play.
 floor_session() {
-  start "$floor"
-  window=""
-  wait_until -t 20 window_on_screen '^Bare window$' || { echo "the bare window did not come up"; exit 1; }
+  start_shown "$floor" '^Bare window$'
   sleep 1
   floor_idle=$(cpu_over "$idle_seconds")
   floor_peak_mb=$(peak_resident_mb "$pid")
   stop
-  start "$floor" moving
-  wait_until -t 20 window_on_screen '^Bare window$' || { echo "the bare window did not come up"; exit 1; }
+  start_shown "$floor" '^Bare window$' moving
   sleep 1
   floor_play=$(cpu_over "$play_seconds")
   stop
 }
 
-# furnished_session: the furnished window on the screen, its sound device playing silence.
-# Sets furnished_peak_mb.
+# furnished_session: the furnished window on the screen, its sound device playing silence;
+# then again with its square moving. Sets furnished_peak_mb and furnished_play.
 furnished_session() {
-  start "$furnished"
-  window=""
-  wait_until -t 20 window_on_screen '^Furnished window$' || { echo "the furnished window did not come up"; exit 1; }
+  start_shown "$furnished" '^Furnished window$'
   sleep 2
   furnished_peak_mb=$(peak_resident_mb "$pid")
+  stop
+  start_shown "$furnished" '^Furnished window$' moving
+  sleep 2
+  furnished_play=$(cpu_over "$play_seconds")
   stop
 }
 
 game_starts=() game_start_cpus=() floor_starts=() floor_start_cpus=()
 game_peaks=() floor_peaks=() game_idles=() floor_idles=() play_cpus=() floor_plays=()
-furnished_starts=() furnished_peaks=()
+furnished_starts=() furnished_peaks=() furnished_plays=()
 matches=0
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 for ((round = 1; round <= rounds; round++)); do
@@ -155,7 +161,7 @@ for ((round = 1; round <= rounds; round++)); do
   floor_session
   floor_peaks+=("$floor_peak_mb") floor_idles+=("$floor_idle") floor_plays+=("$floor_play")
   furnished_session
-  furnished_peaks+=("$furnished_peak_mb")
+  furnished_peaks+=("$furnished_peak_mb") furnished_plays+=("$furnished_play")
 done
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
 cat "$work"/trace-*.log >"$work/trace.log"
@@ -176,6 +182,7 @@ start_cpu_ratio=$(calc "%.2f" "$game_start_cpu / ($floor_start_cpu > 0 ? $floor_
 peak_above=$(calc "%.1f" "$game_peak - $floor_peak")
 play_ratio=$(calc "%.2f" "$play / ($floor_play > 0 ? $floor_play : 1)")
 furnished_start=$(median "${furnished_starts[@]}") furnished_peak=$(median "${furnished_peaks[@]}")
+furnished_play=$(median "${furnished_plays[@]}")
 
 echo
 echo "Kelvane benchmark: $game beside $floor"
@@ -213,6 +220,8 @@ printf '%-32s %9s %9s %11s\n' "start to window on screen (ms)" "$game_start" "$f
   "x $(calc "%.2f" "$game_start / $furnished_start")"
 printf '%-32s %9s %9s %11s\n' "peak resident memory (MiB)" "$game_peak" "$furnished_peak" \
   "+ $(calc "%.1f" "$game_peak - $furnished_peak")"
+printf '%-32s %9s %9s %11s\n' "CPU in play (% of one core)" "$play" "$furnished_play" \
+  "x $(calc "%.2f" "$play / ($furnished_play > 0 ? $furnished_play : 1)")"
 echo
 echo "each round's figures, Kelvane / bare window:"
 echo "  starts (ms):        ${game_starts[*]} / ${floor_starts[*]}"
@@ -220,5 +229,6 @@ echo "  CPU to window (ms): ${game_start_cpus[*]} / ${floor_start_cpus[*]}"
 echo "  peak memory (MiB):  ${game_peaks[*]} / ${floor_peaks[*]}"
 echo "  CPU idle (%):       ${game_idles[*]} / ${floor_idles[*]}"
 echo "  CPU in play (%):    ${play_cpus[*]} / ${floor_plays[*]}"
-echo "furnished window: starts (ms) ${furnished_starts[*]}; peak memory (MiB) ${furnished_peaks[*]}"
+echo "furnished window: starts (ms) ${furnished_starts[*]}; peak memory (MiB) ${furnished_peaks[*]};"
+echo "  CPU in play (%) ${furnished_plays[*]}"
 echo "CPU in play of the bare window: a 17 x 17 square in it moved 5 pixels 64 times a second."
