@@ -8,7 +8,6 @@
 // shows text and plays sounds pays before it has windows, pictures or rules of its own.
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QLabel>
 #include <QPainter>
 #include <QTimer>
 #include <QWidget>
@@ -17,6 +16,7 @@
 #include <functional>
 
 #ifdef FURNISHED_WINDOW
+#include <QLabel>
 #include <SDL.h>
 #include <dlfcn.h>
 
