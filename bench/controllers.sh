@@ -8,18 +8,11 @@
 set -uo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
-root=$(cd "$here/.." && pwd)
-build=${1:-build-bench-pad}
-[[ $build == /* ]] || build=$root/$build
-
-# shellcheck source=tests/e2e/x_session.sh
-source "$root/tests/e2e/x_session.sh"
-# shellcheck source=tests/e2e/screen.sh
-source "$root/tests/e2e/screen.sh"
-# shellcheck source=tests/e2e/game_process.sh
-source "$root/tests/e2e/game_process.sh"
 # shellcheck source=bench/measure.sh
 source "$here/measure.sh"
+build=$(build_folder "${1:-build-bench-pad}")
+# shellcheck source=tests/e2e/game_process.sh
+source "$root/tests/e2e/game_process.sh"
 
 rounds=3        # turns of each: without, then with a controller
 play_seconds=8  # running match time per turn, at least

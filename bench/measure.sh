@@ -1,6 +1,18 @@
 # shellcheck shell=bash
 # Figures of one running game process, read from /proc, and of the tick trace; and the bare
-# window the benchmarks measure beside the game.
+# window the benchmarks measure beside the game. Sets root to the repository and brings the
+# end-to-end suites' helpers for the X session and the windows on the screen.
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+# shellcheck source=tests/e2e/x_session.sh
+source "$root/tests/e2e/x_session.sh"
+# shellcheck source=tests/e2e/screen.sh
+source "$root/tests/e2e/screen.sh"
+
+# build_folder FOLDER: the folder, taken from the repository root when relative
+build_folder() {
+  if [[ $1 == /* ]]; then echo "$1"; else echo "$root/$1"; fi
+}
 
 # start_bench_session: the game and the bare window drawn on a real X server (Xvfb with
 # openbox, or KELVANE_WINDOW_MANAGER), whatever platform the calling shell has chosen, with
@@ -28,9 +40,7 @@ end_bench_session() {
 # BUILD_FOLDER/bare_window; sets floor to the bare window and furnished to the same window with
 # a line of text and SDL's sound device
 build_bare_window() {
-  local here
-  here=$(dirname "${BASH_SOURCE[0]}")
-  cmake -S "$here/bare_window" -B "$1/bare_window" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  cmake -S "$root/bench/bare_window" -B "$1/bare_window" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     >/dev/null && cmake --build "$1/bare_window" >/dev/null || return 1
   floor=$1/bare_window/bare_window
   furnished=$1/bare_window/furnished_window
@@ -43,7 +53,7 @@ build_to_count() {
   command -v valgrind >/dev/null && command -v callgrind_control >/dev/null ||
     { echo "valgrind is needed (Debian package valgrind)"; return 1; }
   echo "Building $1 and the bare window ..."
-  "$(dirname "${BASH_SOURCE[0]}")/../scripts/build.sh" "$1" -DBUILD_TESTING=OFF \
+  "$root/scripts/build.sh" "$1" -DBUILD_TESTING=OFF \
     -DKELVANE_TICK_TRACE=OFF >/dev/null || return 1
   build_bare_window "$1" || return 1
   game=$1/Kelvane
@@ -80,7 +90,7 @@ percentile() {
 # percentage of one core used while the match ran.
 tick_figures() {
   local all running cpu intervals lateness count
-  all=$(awk -f "$(dirname "${BASH_SOURCE[0]}")/tick_intervals.awk" "$1")
+  all=$(awk -f "$root/bench/tick_intervals.awk" "$1")
   read -r running cpu < <(sed -n 's/^running //p' <<<"$all")
   intervals=$(sed -n 's/^interval //p' <<<"$all" | sort -n)
   lateness=$(sed -n 's/^lateness //p' <<<"$all" | sort -n)

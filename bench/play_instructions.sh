@@ -11,16 +11,9 @@
 set -uo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
-root=$(cd "$here/.." && pwd)
-build=${1:-build-bench}
-[[ $build == /* ]] || build=$root/$build
-
-# shellcheck source=tests/e2e/x_session.sh
-source "$root/tests/e2e/x_session.sh"
-# shellcheck source=tests/e2e/screen.sh
-source "$root/tests/e2e/screen.sh"
 # shellcheck source=bench/measure.sh
 source "$here/measure.sh"
+build=$(build_folder "${1:-build-bench}")
 
 measured_seconds=2
 
@@ -57,6 +50,18 @@ per_call() {
   echo "$total $calls"
 }
 
+# count_square_moves NAME PROGRAM TITLE_REGEX SECONDS: the program's square moving, counted
+# from SECONDS after its window is on the screen; sets moves_total, the instructions, and
+# moves_count
+count_square_moves() {
+  under_callgrind "$1" "$2" moving
+  window=""
+  wait_until -t 120 window_on_screen "$3" || { echo "no window from $2" >&2; return 1; }
+  sleep "$4"
+  count_while_running "$1" || return 1
+  read -r moves_total moves_count < <(per_call "$1" 'QWidget::move(QPoint const&)')
+}
+
 # The game: the splash closed and a match started; nobody plays, and a match lasts several
 # seconds under callgrind, so the count ends before the ball leaves the field.
 under_callgrind game "$game"
@@ -70,19 +75,11 @@ sleep 1
 count_while_running game || exit 1
 read -r game_total game_ticks < <(per_call game 'TForm1::Przesun(QObject*)') || exit 1
 
-under_callgrind floor "$floor" moving
-window=""
-wait_until -t 120 window_on_screen '^Bare window$' || { echo "no bare window"; exit 1; }
-sleep 2
-count_while_running floor || exit 1
-read -r floor_total floor_ticks < <(per_call floor 'QWidget::move(QPoint const&)') || exit 1
-
-under_callgrind furnished "$furnished" moving
-window=""
-wait_until -t 120 window_on_screen '^Furnished window$' || { echo "no furnished window"; exit 1; }
-sleep 4 # its sound device opens after the first painting, slowly under callgrind
-count_while_running furnished || exit 1
-read -r furnished_total furnished_ticks < <(per_call furnished 'QWidget::move(QPoint const&)') || exit 1
+count_square_moves floor "$floor" '^Bare window$' 2 || exit 1
+floor_total=$moves_total floor_ticks=$moves_count
+# Its sound device opens after the first painting, slowly under callgrind.
+count_square_moves furnished "$furnished" '^Furnished window$' 4 || exit 1
+furnished_total=$moves_total furnished_ticks=$moves_count
 
 echo
 echo "Instructions per tick in play (callgrind, Xvfb + ${KELVANE_WINDOW_MANAGER:-openbox}, $measured_seconds s counted):"

@@ -17,16 +17,9 @@
 set -uo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
-root=$(cd "$here/.." && pwd)
-build=${1:-build-bench}
-[[ $build == /* ]] || build=$root/$build
-
-# shellcheck source=tests/e2e/x_session.sh
-source "$root/tests/e2e/x_session.sh"
-# shellcheck source=tests/e2e/screen.sh
-source "$root/tests/e2e/screen.sh"
 # shellcheck source=bench/measure.sh
 source "$here/measure.sh"
+build=$(build_folder "${1:-build-bench}")
 
 rounds=${BENCH_ROUNDS:-3}
 starts=3           # starts of each program timed to its window, per round
