@@ -1,17 +1,17 @@
 #include "app/display_platform.h"
 #include "app/window_set.h"
-#include "toolkit/font_configuration.h"
+#include "toolkit/core/font_configuration.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
-    BeginReadingFontConfiguration();
+    beginReadingFontConfiguration();
     chooseDisplayPlatform();
     // Ties the windows to the launcher (its file name less ".desktop"), as a desktop's dock
     // and task switcher look them up.
     QGuiApplication::setDesktopFileName(QStringLiteral(KELVANE_DESKTOP_ID));
     QApplication qtApplication(argc, argv);
-    RunGame(argc > 0 ? QString::fromLocal8Bit(argv[0]) : QStringLiteral("Kelvane"));
+    runGame(argc > 0 ? QString::fromLocal8Bit(argv[0]) : QStringLiteral("Kelvane"));
     return 0; // always, also after a start-up error
 }

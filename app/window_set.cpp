@@ -5,12 +5,13 @@
 #include "forms/Unit3.h"
 #include "forms/Unit4.h"
 #include "resources/program_resources.h"
-#include "toolkit/application.h"
-#include "toolkit/arrival.h"
-#include "toolkit/font_configuration.h"
-#include "toolkit/game_controllers.h"
-#include "toolkit/key_state.h"
-#include "toolkit/sound_playback.h"
+#include "rules/tick.h"
+#include "toolkit/audio/sound_playback.h"
+#include "toolkit/core/application.h"
+#include "toolkit/core/font_configuration.h"
+#include "toolkit/desktop/arrival.h"
+#include "toolkit/input/game_controllers.h"
+#include "toolkit/input/key_state.h"
 
 #include <QTimer>
 
@@ -30,7 +31,7 @@ void openSdlPieces()
     GameControllers::instance();
     // Opened in the background, so that a sound server that does not answer never holds the
     // game up.
-    StartSoundDevice();
+    startSoundDevice();
 }
 
 // After the main window's first picture, not before it.
@@ -45,18 +46,28 @@ void openSdlPiecesOnceTheMainWindowIsShown(TApplication &application)
     });
 }
 
-} // namespace
-
-void CreateWindowSet(TApplication &application)
+// The first controller connected moves the left paddle, the second the right one.
+void giveControllersThePaddleKeys()
 {
-    application.setIcon(ProgramIcon());
-    CreateForm(Form1);
-    CreateForm(Form2);
-    CreateForm(Form3);
-    CreateForm(Form4);
+    using kelvane::PaddleKey;
+    const auto code = [](PaddleKey key) { return static_cast<int>(key); };
+    GameControllers::setKeyPairs(
+        {{{code(PaddleKey::Q), code(PaddleKey::Z)}, {code(PaddleKey::P), code(PaddleKey::L)}}});
 }
 
-void DestroyWindowSet()
+} // namespace
+
+void createWindowSet(TApplication &application)
+{
+    giveControllersThePaddleKeys();
+    application.setIcon(programIcon());
+    createForm(Form1);
+    createForm(Form2);
+    createForm(Form3);
+    createForm(Form4);
+}
+
+void destroyWindowSet()
 {
     delete Form4;
     delete Form3;
@@ -68,13 +79,13 @@ void DestroyWindowSet()
     Form1 = nullptr;
 }
 
-void RunGame(const QString &executablePath)
+void runGame(const QString &executablePath)
 {
     TApplication application(executablePath);
     KeyState::instance();
-    AwaitFontConfiguration(); // the main window's labels measure their texts
+    awaitFontConfiguration(); // the main window's labels measure their texts
     try {
-        CreateWindowSet(application);
+        createWindowSet(application);
         // Connected after the main window's own showing at the event loop's start.
         openSdlPiecesOnceTheMainWindowIsShown(application);
         application.run();
@@ -82,5 +93,5 @@ void RunGame(const QString &executablePath)
         application.showException(error);
     }
     // The windows go with the application object.
-    DestroyWindowSet();
+    destroyWindowSet();
 }

@@ -11,8 +11,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=bench/measure.sh
 source "$here/measure.sh"
 build=$(build_folder "${1:-build-bench-pad}")
-# shellcheck source=tests/e2e/game_process.sh
-source "$root/tests/e2e/game_process.sh"
+# shellcheck source=tests/system/lib/game_process.sh
+source "$root/tests/system/lib/game_process.sh"
 
 rounds=3        # turns of each: without, then with a controller
 play_seconds=8  # running match time per turn, at least

@@ -1,8 +1,8 @@
 // How long the folder list takes to enter a folder with many subfolders, for several sizes, so
 // that the growth can be seen: the time should grow in step with the number of entries.
 // Usage: bench_folder_list [ENTRIES...]   (default: 10000 30000 100000)
-#include "toolkit/directory_list_box.h"
-#include "toolkit/folder_entries.h"
+#include "toolkit/controls/directory_list_box.h"
+#include "toolkit/controls/folder_entries.h"
 
 #include <QApplication>
 #include <QDir>

@@ -4,10 +4,10 @@
 # end-to-end suites' helpers for the X session and the windows on the screen.
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-# shellcheck source=tests/e2e/x_session.sh
-source "$root/tests/e2e/x_session.sh"
-# shellcheck source=tests/e2e/screen.sh
-source "$root/tests/e2e/screen.sh"
+# shellcheck source=tests/system/lib/x_session.sh
+source "$root/tests/system/lib/x_session.sh"
+# shellcheck source=tests/system/lib/screen.sh
+source "$root/tests/system/lib/screen.sh"
 
 # build_folder FOLDER: the folder, taken from the repository root when relative
 build_folder() {

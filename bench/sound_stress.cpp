@@ -2,7 +2,7 @@
 // file, how long the hit's call takes, the peak memory after many hits, and the CPU the process
 // uses once the sounds are over. The tick here is a 64 Hz timer, as the game's runs.
 // Usage: bench_sound_stress   (SDL_AUDIODRIVER chooses the device; default dummy)
-#include "toolkit/sound_playback.h"
+#include "toolkit/audio/sound_playback.h"
 #include "tools/wave_file.h"
 
 #include <QApplication>
@@ -132,7 +132,7 @@ int main(int argc, char *argv[])
     writeWaveFile("largest-played.wav", tone(8000, 45)); // near the bound once converted
     ::mkfifo("fifo.wav", 0644);
 
-    StartSoundDevice();
+    startSoundDevice();
     QElapsedTimer waiting;
     waiting.start();
     while (soundDeviceState() == SoundDeviceState::Opening && waiting.elapsed() < 5000)

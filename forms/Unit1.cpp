@@ -3,14 +3,14 @@
 #include "forms/Unit2.h"
 #include "forms/Unit3.h"
 #include "forms/Unit4.h"
-#include "match/levels.h"
+#include "rules/levels.h"
+#include "rules/sound_events.h"
 #include "skins/skin_loader.h"
-#include "sound/sound_events.h"
-#include "toolkit/application.h"
-#include "toolkit/game_controllers.h"
-#include "toolkit/guard.h"
-#include "toolkit/key_state.h"
-#include "toolkit/sound_playback.h"
+#include "toolkit/audio/sound_playback.h"
+#include "toolkit/core/application.h"
+#include "toolkit/core/guard.h"
+#include "toolkit/input/game_controllers.h"
+#include "toolkit/input/key_state.h"
 
 TForm1 *Form1 = nullptr;
 
@@ -72,7 +72,7 @@ void TForm1::ExitButtonClick(QObject *)
 
 void TForm1::DiffButtonClick(QObject *)
 {
-    const std::optional<Level> next = NextLevel(Match.StepX);
+    const std::optional<Level> next = nextLevel(Match.StepX);
     if (!next)
         return;
     Label1->setFontColor(QColor(next->colour.red, next->colour.green, next->colour.blue));
@@ -95,7 +95,7 @@ void TForm1::Przesun(QObject *)
 {
     // The rules move the ball twice a tick, across and then down: its control is moved once, to
     // where the tick leaves it, before anything that could let the window be drawn.
-    const TickEvents events = Tick(Match, heldKeys(), nullptr);
+    const TickEvents events = playTick(Match, heldKeys(), nullptr);
     showPositions();
     for (const TickEvent event : events) {
         if (event == TickEvent::MatchEnd)
@@ -107,7 +107,7 @@ void TForm1::Przesun(QObject *)
 
 void TForm1::Zegar(QObject *)
 {
-    const ClockSecondResult second = ClockSecond(Clock);
+    const ClockSecondResult second = clockSecond(Clock);
     Clock = second.counts;
     MinutesText = second.MinutesText;
     SecondsText = second.SecondsText;
@@ -131,9 +131,10 @@ HeldKeys TForm1::heldKeys() const
 void TForm1::playSound(TickEvent event)
 {
     const auto call =
-        SoundFor(event, Form4->dzwiek->isChecked(), [] { return Form4->stereo->isChecked(); });
+        soundFor(event, Form4->dzwiek->isChecked(), [] { return Form4->stereo->isChecked(); });
     if (call)
-        sndPlaySound(call->fileName, call->mode);
+        sndPlaySound(call->fileName, call->wait == SoundWait::UntilEnd ? PlayMode::Synchronous
+                                                                       : PlayMode::Asynchronous);
 }
 
 void TForm1::endMatch()

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "match/match_clock.h"
-#include "match/match_state.h"
-#include "match/tick.h"
-#include "toolkit/form.h"
-#include "toolkit/timer.h"
+#include "rules/match_clock.h"
+#include "rules/match_state.h"
+#include "rules/tick.h"
+#include "toolkit/core/form.h"
+#include "toolkit/core/timer.h"
 #include "ui_Unit1.h"
 
 #include <string>

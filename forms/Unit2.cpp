@@ -9,7 +9,7 @@ TForm2::TForm2()
     setWindowFlag(Qt::FramelessWindowHint);
     setupUi(this);
     // The picture is stored with the window, not read from the folder the game runs in.
-    Image1->setPicture(SplashPicture());
+    Image1->setPicture(splashPicture());
     applyDescription();
     OnCreate = [this](QObject *sender) { FormCreate(sender); };
     bindClick(Button1, &TForm2::Button1Click);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/form.h"
+#include "toolkit/core/form.h"
 #include "ui_Unit2.h"
 
 // The splash window: a borderless picture with an "OK" on it.

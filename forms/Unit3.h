@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/form.h"
+#include "toolkit/core/form.h"
 #include "ui_Unit3.h"
 
 // The help window: the keys, and how to make a skin.

@@ -1,9 +1,9 @@
 #include "forms/Unit4.h"
 
 #include "forms/Unit1.h"
-#include "skins/skin_files.h"
+#include "rules/skin_files.h"
 #include "skins/skin_loader.h"
-#include "toolkit/application.h"
+#include "toolkit/core/application.h"
 
 TForm4 *Form4 = nullptr;
 

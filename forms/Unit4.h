@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/form.h"
+#include "toolkit/core/form.h"
 #include "ui_Unit4.h"
 
 #include <string>

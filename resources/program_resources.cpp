@@ -9,17 +9,17 @@
 
 #include <optional>
 
-QImage SplashPicture()
+QImage splashPicture()
 {
     const QString path = QStringLiteral(":/kelvane/splash.bmp");
     // The quick reader takes the plain bitmap we draw; Qt's general reader, at several times
     // the cost, is there only should the picture ever be stored in another kind.
-    if (std::optional<QImage> plain = ReadPlainBitmap(QResource(path).uncompressedData()))
+    if (std::optional<QImage> plain = readPlainBitmap(QResource(path).uncompressedData()))
         return *std::move(plain);
     return QImage(path);
 }
 
-QIcon ProgramIcon()
+QIcon programIcon()
 {
     // A PNG, which Qt decodes itself, where an .ico needs its image format plugin. The format is
     // named rather than guessed: to guess, Qt first asks every image format plugin, loading each.

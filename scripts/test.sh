@@ -19,7 +19,7 @@ step "build" scripts/build.sh build
 step "tests" ctest --test-dir build --output-on-failure --timeout 300
 step "build with sanitizers" scripts/build.sh build-asan -DKELVANE_SANITIZE=ON
 step "tests with sanitizers" ctest --test-dir build-asan --output-on-failure --timeout 600
-for suite in tests/*/run.sh; do
+for suite in tests/system/*/run.sh tests/fuzz/run.sh; do
   step "$suite" "$suite" build
 done
 

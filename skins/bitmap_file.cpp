@@ -2,7 +2,7 @@
 
 #include "skins/bitmap_header.h"
 #include "skins/plain_bitmap.h"
-#include "toolkit/exception.h"
+#include "toolkit/core/exception.h"
 
 #include <QFile>
 #include <QImageReader>
@@ -66,7 +66,7 @@ int openPlainFile(const std::string &path)
 
 } // namespace
 
-QImage ReadBitmapFile(const std::string &path)
+QImage readBitmapFile(const std::string &path)
 {
     QFile file;
     if (!file.open(openPlainFile(path), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
@@ -82,7 +82,7 @@ QImage ReadBitmapFile(const std::string &path)
     const QByteArray headers = header + file.read(InfoHeaderSize);
     if (pixelRowsCutShort(headers, file.size()))
         throw EInvalidGraphic("Bitmap image is not valid");
-    if (std::optional<QImage> plain = ReadPlainBitmap(file, headers))
+    if (std::optional<QImage> plain = readPlainBitmap(file, headers))
         return *std::move(plain);
 
     // Qt's reader checks the rest, and refuses a picture above its allocation limit.

@@ -9,4 +9,4 @@
 // plain file, EReadError "Stream read error" when it is shorter than the 14-byte file header,
 // and EInvalidGraphic "Bitmap image is not valid" when it lacks the "BM" signature or cannot
 // be decoded (pictures too large to hold included).
-QImage ReadBitmapFile(const std::string &path);
+QImage readBitmapFile(const std::string &path);

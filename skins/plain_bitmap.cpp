@@ -40,7 +40,7 @@ void convertRow(const uchar *bgr, QRgb *pixel, qint64 width)
 
 } // namespace
 
-std::optional<QImage> ReadPlainBitmap(QIODevice &file, const QByteArray &headers)
+std::optional<QImage> readPlainBitmap(QIODevice &file, const QByteArray &headers)
 {
     if (headers.size() < FileHeaderSize + InfoHeaderSize || !headers.startsWith("BM"))
         return std::nullopt;
@@ -83,11 +83,11 @@ std::optional<QImage> ReadPlainBitmap(QIODevice &file, const QByteArray &headers
     return picture;
 }
 
-std::optional<QImage> ReadPlainBitmap(const QByteArray &file)
+std::optional<QImage> readPlainBitmap(const QByteArray &file)
 {
     QBuffer device; // shares the bytes, copies none
     device.setData(file);
     if (!device.open(QIODevice::ReadOnly))
         return std::nullopt;
-    return ReadPlainBitmap(device, file.left(FileHeaderSize + InfoHeaderSize));
+    return readPlainBitmap(device, file.left(FileHeaderSize + InfoHeaderSize));
 }

@@ -13,6 +13,6 @@ class QIODevice;
 // alone has 307 200 pixels. `headers` holds the file's first 54 bytes, and the file must reach
 // the end of the pixel rows that its header claims. Any other kind gives nothing, and is left
 // to Qt's reader, as is a file that does not begin with the "BM" signature.
-std::optional<QImage> ReadPlainBitmap(QIODevice &file, const QByteArray &headers);
+std::optional<QImage> readPlainBitmap(QIODevice &file, const QByteArray &headers);
 // The same for a whole bitmap file held in memory, such as a picture built into the program.
-std::optional<QImage> ReadPlainBitmap(const QByteArray &file);
+std::optional<QImage> readPlainBitmap(const QByteArray &file);

@@ -1,8 +1,8 @@
 #include "window_set_fixture.h"
 
 #include "forms/Unit1.h"
-#include "toolkit/game_controllers.h"
-#include "toolkit/key_state.h"
+#include "toolkit/input/game_controllers.h"
+#include "toolkit/input/key_state.h"
 
 #include <QGuiApplication>
 #include <QTest>

@@ -6,7 +6,7 @@
 #include "forms/Unit1.h"
 #include "forms/Unit4.h"
 #include "test_files.h"
-#include "toolkit/current_directory.h"
+#include "toolkit/controls/current_directory.h"
 
 #include <QDir>
 #include <QImage>
@@ -89,7 +89,7 @@ void SettingsTest::init()
 {
     m_fixture = std::make_unique<WindowSetFixture>();
     QVERIFY(m_fixture->isReady());
-    m_start = CurrentDirectory();
+    m_start = currentDirectory();
     QVERIFY(QDir().mkpath("Skins/TloOnly"));
     QVERIFY(writeBitmap("Skins/TloOnly/tlo.bmp", 640, 480, Yellow));
     m_fixture->createWindows();
@@ -151,7 +151,7 @@ void SettingsTest::ok()
     QVERIFY(!Form4->isVisible());
     QCOMPARE(boxTexts(*m_fixture), boxes.replaceInStrings("<start>", start()));
     QCOMPARE(Form4->DirectoryListBox1->Directory(), m_start + folderAfter.toStdString());
-    QCOMPARE(CurrentDirectory(), Form4->DirectoryListBox1->Directory());
+    QCOMPARE(currentDirectory(), Form4->DirectoryListBox1->Directory());
     QCOMPARE(pictureColours(), pictures);
 }
 
@@ -195,7 +195,7 @@ void SettingsTest::okWhenTheOpeningFolderIsGone()
     QCOMPARE(boxTexts(*m_fixture),
              (QStringList{"message: Folder doesn't contain a skin", "error: File not found."}));
     QCOMPARE(Form4->DirectoryListBox1->Directory(), m_start + "/Skins");
-    QCOMPARE(CurrentDirectory(), m_start + "/Skins");
+    QCOMPARE(currentDirectory(), m_start + "/Skins");
     QCOMPARE(pictureColours(), (QStringList{"green", "blue", "red"}));
 }
 
@@ -226,7 +226,7 @@ void SettingsTest::closeBoxOnlyHides()
     QVERIFY(!Form4->isVisible());
     QCOMPARE(boxTexts(*m_fixture), QStringList());
     QCOMPARE(pictureColours(), (QStringList{"green", "blue", "red"}));
-    QCOMPARE(CurrentDirectory(), m_start + "/Skins/TloOnly");
+    QCOMPARE(currentDirectory(), m_start + "/Skins/TloOnly");
 
     openSettings();
     QCOMPARE(Form4->SavedDirectory, m_start + "/Skins/TloOnly");

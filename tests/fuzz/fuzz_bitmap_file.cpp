@@ -2,7 +2,7 @@
 // or one of the reader's own error texts, without a crash, a hang or a leak.
 
 #include "skins/bitmap_file.h"
-#include "toolkit/exception.h"
+#include "toolkit/core/exception.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!file || std::fwrite(data, 1, size, file) != size || std::fclose(file) != 0)
         std::abort();
     try {
-        const QImage picture = ReadBitmapFile(inputPath());
+        const QImage picture = readBitmapFile(inputPath());
         if (size > 0 && picture.isNull())
             std::abort(); // a picture that is no picture must have raised
     } catch (const Exception &error) {

@@ -5,10 +5,10 @@
 
 #include "skins/bitmap_file.h"
 #include "skins/skin_loader.h"
-#include "toolkit/current_directory.h"
-#include "toolkit/directory_list_box.h"
-#include "toolkit/exception.h"
-#include "toolkit/picture_control.h"
+#include "toolkit/controls/current_directory.h"
+#include "toolkit/controls/directory_list_box.h"
+#include "toolkit/controls/image.h"
+#include "toolkit/core/exception.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -262,14 +262,14 @@ void LoadSkinTest::defaultSkin()
     else if (standard == "no pale2")
         QVERIFY(makeSkin(skin, Content::Good, Content::Good, Content::Missing));
     QVERIFY(QDir::setCurrent(root.path()));
-    const std::string start = CurrentDirectory();
+    const std::string start = currentDirectory();
     TDirectoryListBox folderList;
     Slots controls;
 
     QCOMPARE(errorOf([&] { LoadDefaultSkin(folderList, controls.pictures()); }),
              QString(text).replace("<dir>", QString::fromStdString(start)));
     QCOMPARE(folderList.Directory(), start + folderAfter.toStdString());
-    QCOMPARE(CurrentDirectory(), folderList.Directory());
+    QCOMPARE(currentDirectory(), folderList.Directory());
     QCOMPARE(controls.state(), state);
 }
 

@@ -102,7 +102,7 @@ void PlainBitmapTest::sameAsQt()
     QBuffer file;
     file.setData(bytes);
     file.open(QIODevice::ReadOnly);
-    const std::optional<QImage> picture = ReadPlainBitmap(file, bytes.left(54));
+    const std::optional<QImage> picture = readPlainBitmap(file, bytes.left(54));
     QVERIFY(picture.has_value());
     QCOMPARE(picture->format(), expected.format());
     QCOMPARE(picture->size(), expected.size());
@@ -111,7 +111,7 @@ void PlainBitmapTest::sameAsQt()
     QCOMPARE(picture->dotsPerMeterY(), expected.dotsPerMeterY());
 
     // The same from the bytes alone, as a picture built into the program is read.
-    const std::optional<QImage> fromBytes = ReadPlainBitmap(bytes);
+    const std::optional<QImage> fromBytes = readPlainBitmap(bytes);
     QVERIFY(fromBytes.has_value());
     QCOMPARE(fromBytes->format(), expected.format());
     QCOMPARE(*fromBytes, expected);
@@ -122,7 +122,7 @@ void PlainBitmapTest::sameAsQt()
     QFile written(folder.filePath("tlo.bmp"));
     QVERIFY(written.open(QIODevice::WriteOnly) && written.write(bytes) == bytes.size());
     written.close();
-    QCOMPARE(ReadBitmapFile(written.fileName().toStdString()), expected);
+    QCOMPARE(readBitmapFile(written.fileName().toStdString()), expected);
 }
 
 void PlainBitmapTest::otherKindsLeftToQt_data()
@@ -152,8 +152,8 @@ void PlainBitmapTest::otherKindsLeftToQt()
     QBuffer file;
     file.setData(bytes);
     file.open(QIODevice::ReadOnly);
-    QVERIFY(!ReadPlainBitmap(file, bytes.left(54)).has_value());
-    QVERIFY(!ReadPlainBitmap(bytes).has_value());
+    QVERIFY(!readPlainBitmap(file, bytes.left(54)).has_value());
+    QVERIFY(!readPlainBitmap(bytes).has_value());
 }
 
 QTEST_GUILESS_MAIN(PlainBitmapTest)

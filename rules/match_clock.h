@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace kelvane
+{
+
+struct ClockCounts {
+    int32_t Minutes = 0;
+    int32_t Seconds = 0;
+    friend bool operator==(const ClockCounts &, const ClockCounts &) = default;
+};
+
+struct ClockSecondResult {
+    ClockCounts counts;
+    std::string MinutesText; // at least two digits
+    std::string SecondsText; // always two digits
+};
+
+// One second of the match clock: counts the second, carries a full minute, and gives the
+// two texts to show. The minutes stop at the largest count instead of wrapping negative.
+ClockSecondResult clockSecond(ClockCounts before);
+
+} // namespace kelvane

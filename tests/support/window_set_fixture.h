@@ -1,0 +1,44 @@
+#pragma once
+
+#include "toolkit/core/application.h"
+
+#include <QList>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+
+// The four windows as start-up makes them, in a temporary folder that holds a default skin,
+// with every box recorded instead of shown. One per test; it cleans up after itself.
+class WindowSetFixture
+{
+public:
+    struct Box {
+        BoxKind kind;
+        QString title;
+        QString text;
+    };
+
+    WindowSetFixture();
+    ~WindowSetFixture();
+
+    bool isReady() const { return m_ready; }
+    TApplication &application() { return *m_application; }
+
+    // Creates Form1 to Form4 the way start-up does.
+    void createWindows();
+    // What the event loop does first: shows the main window (its first resize runs Splash).
+    void showMainWindow();
+
+    QList<Box> boxes;
+    QStringList errorTexts() const;
+    // Runs while a box is up, as if the user were looking at it.
+    std::function<void(const Box &)> whileBoxIsUp;
+
+private:
+    QTemporaryDir m_folder;
+    QString m_previousFolder;
+    std::unique_ptr<TApplication> m_application;
+    bool m_ready = false;
+};

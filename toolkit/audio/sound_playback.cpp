@@ -1,0 +1,74 @@
+#include "toolkit/audio/sound_playback.h"
+
+#include "toolkit/audio/sound_thread.h"
+#include "toolkit/input/input_hold.h"
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <system_error>
+
+namespace
+{
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+// A synchronous sound that has not started this long after it was asked for plays nothing
+// (a file being read from a hung disk, a server that stopped answering).
+constexpr auto StartLimit = 1s;
+
+// The name as found through the current directory at this moment, which the sound thread may
+// look at a little later.
+std::string inCurrentDirectory(std::string_view fileName)
+{
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::current_path(error);
+    if (error)
+        return std::string(fileName);
+    return (folder / std::string(fileName)).string();
+}
+
+} // namespace
+
+void startSoundDevice()
+{
+    soundThread().start();
+}
+
+void sndPlaySound(std::string_view fileName, PlayMode mode)
+{
+    SoundThread &thread = soundThread();
+    const std::string path = inCurrentDirectory(fileName);
+    if (mode == PlayMode::Asynchronous) {
+        thread.request({path, nullptr});
+        return;
+    }
+    auto wait = std::make_shared<SoundWait>();
+    if (!thread.request({path, wait}))
+        return;
+    const Clock::time_point asked = Clock::now();
+    const auto isOver = [&] {
+        if (wait->isOver.load())
+            return true;
+        const Clock::rep endsBy = wait->endsBy.load();
+        const Clock::time_point now = Clock::now();
+        return endsBy != 0 ? now.time_since_epoch().count() >= endsBy : now - asked >= StartLimit;
+    };
+    waitWithInputHeld(isOver, asked + StartLimit + std::chrono::seconds(60));
+    if (!wait->isOver.load()) {
+        wait->isCancelled = true;
+        thread.wake();
+    }
+}
+
+SoundDeviceState soundDeviceState()
+{
+    return soundThread().state();
+}
+
+SoundPlaybackLoad soundPlaybackLoad()
+{
+    return soundThread().load();
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string_view>
+
+// Asynchronous: the call starts the sound and returns at once. Synchronous: the call returns
+// when the sound has finished.
+enum class PlayMode { Asynchronous, Synchronous };
+
+// Starts opening the sound device on a thread of its own, so that no sound server, however
+// slow or hung, holds up the game. Call once at start-up, after every other SDL subsystem the
+// program uses has been initialised: SDL's initialisation is not safe from two threads at once,
+// and this thread may stay in it for good when the server never answers. The first sound starts
+// it too, if start-up has not.
+void startSoundDevice();
+
+// Plays a wave file named by a bare file name, found in the current directory. Asynchronous:
+// starts the sound and returns at once; it mixes with the sounds already playing. Synchronous:
+// returns when the sound has finished, and never much later than the sound's own length, with
+// the windows repainting but taking no input meanwhile. Until the device is open, and when
+// there is none, every sound is silent. A missing or unplayable file, one that is no regular
+// file, or one too large to play within the game's bounds plays nothing and says nothing.
+// Files are read and converted away from the calling thread; an unchanged file is converted
+// only once.
+void sndPlaySound(std::string_view fileName, PlayMode mode);
+
+enum class SoundDeviceState { Opening, Open, Unavailable };
+SoundDeviceState soundDeviceState();
+
+// How much of the mixer is in use: sounds still playing, voices still holding a sound, and
+// converted sounds kept for the next hit; all stay within fixed bounds, however many sounds are
+// started. How many files have been converted so far, and whether the device is open at the
+// moment: it is let go after a few quiet seconds and opened again for the next sound.
+struct SoundPlaybackLoad {
+    int playingVoices = 0;
+    int loadedSounds = 0;
+    int keptSounds = 0;
+    int conversions = 0;
+    bool isDeviceOpen = false;
+};
+SoundPlaybackLoad soundPlaybackLoad();

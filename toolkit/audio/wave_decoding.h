@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+// The one format the sound device is opened with: 44100 Hz, 16-bit stereo in the machine's
+// byte order, so a sound can be converted before the device is open.
+constexpr int DeviceFrequency = 44100;
+constexpr int DeviceChannels = 2;
+constexpr int DeviceBytesPerFrame = DeviceChannels * 2;
+
+// The samples of a RIFF/WAVE file converted to the device's format, or nothing when the file
+// is no wave file, cannot be read, or would take more than maxBytes once converted (a short
+// file that claims a sample rate of 1 Hz would take hundreds of megabytes). What is checked
+// before converting keeps the work and the memory within that bound.
+std::vector<unsigned char> decodeWave(const std::vector<unsigned char> &file, std::size_t maxBytes);
