@@ -10,6 +10,12 @@
 // the device plays them; sounds are added sample by sample, so each channel adds to its own.
 // A voice only points into its sound's samples: whoever starts a sound keeps the samples
 // unchanged and alive until its voice no longer plays. Not safe from two threads at once.
+//
+// Our own rather than SDL2_mixer: the game plays a few short waves, already converted to the
+// device's format, which takes the 140 lines of voice_mixer.cpp. Debian's libsdl2-mixer-2.0-0
+// depends on six codec libraries the game never uses (FLAC, MIDI through fluidsynth and a sound
+// font, MOD, MP3, Opus, Vorbis), and fluidsynth in turn on JACK, libsndfile, libinstpatch and
+// readline: all of them installed on every player's machine and loaded with the mixer.
 class VoiceMixer
 {
 public:
