@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
 # Benchmark of the game controllers' cost: CPU in play and idle with no controller, and with
-# one controller plugged in (a virtual one of SDL's making, which benchmark builds plug in when
-# KELVANE_VIRTUAL_CONTROLLER is set), in the real game under Xvfb with openbox. The two are
-# measured in turns, so that other work on the machine weighs on both alike.
+# one controller plugged in (a virtual one of SDL's making, which the benchmarks' game plugs in
+# when KELVANE_VIRTUAL_CONTROLLERS says so: bench/controller_polls.cpp), in the real game under
+# Xvfb with openbox. The two are measured in turns, so that other work on the machine weighs on
+# both alike.
 # Usage: bench/controllers.sh [BUILD_FOLDER]   (relative to the repository root; default:
-# build-bench-pad)
+# build-bench), or bench/run.sh controllers
 set -uo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=bench/measure.sh
 source "$here/measure.sh"
-build=$(build_folder "${1:-build-bench-pad}")
+build=$(build_folder "${1:-build-bench}")
 # shellcheck source=tests/system/lib/game_process.sh
 source "$root/tests/system/lib/game_process.sh"
 
@@ -18,10 +19,8 @@ rounds=3        # turns of each: without, then with a controller
 play_seconds=8  # running match time per turn, at least
 idle_seconds=8
 
-echo "Building $build with the tick trace and the benchmark controller ..."
-"$root/scripts/build.sh" "$build" -DKELVANE_TICK_TRACE=ON -DKELVANE_BENCH_CONTROLLER=ON \
-  -DBUILD_TESTING=OFF >/dev/null || exit 1
-game=$build/Kelvane
+build_bench "$build" no-window || exit 1
+game=$traced_game
 
 unset QT_QPA_PLATFORM
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
@@ -47,11 +46,7 @@ one_turn() {
   local trace=$work/trace-$1.log polls=$work/polls-$1.log running_us box cpu_before wall_before
   local idle_cpu_ns idle_wall_ns play_cpu poll_ns
   : >"$trace"
-  if [ "$1" -gt 0 ]; then
-    (cd "$root" && KELVANE_VIRTUAL_CONTROLLER=1 exec "$game" 2>"$trace" >"$polls") &
-  else
-    (cd "$root" && exec "$game" 2>"$trace" >"$polls") &
-  fi
+  (cd "$root" && KELVANE_VIRTUAL_CONTROLLERS=$1 exec "$game" 2>"$trace" >"$polls") &
   game_pid=$!
   main=""
   wait_until -t 20 main_window_found || { echo "the main window did not come up" >&2; return 1; }

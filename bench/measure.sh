@@ -36,10 +36,19 @@ end_bench_session() {
   rm -rf "$work"
 }
 
-# build_bare_window BUILD_FOLDER: builds the floor of our stack, bench/bare_window, into
-# BUILD_FOLDER/bare_window; sets floor to the bare window and furnished to the same window with
-# a line of text and SDL's sound device
-build_bare_window() {
+# build_bench BUILD_FOLDER: the benchmarks' one build (RelWithDebInfo; no tests, no tools),
+# configured and brought up to date. Sets game to the game as players get it, traced_game to the
+# same game with the tick trace and the controllers' measure of bench/ (BUILD_FOLDER/bench/Kelvane),
+# and, unless the second argument is "no-window", builds the floor of our stack,
+# bench/bare_window, into BUILD_FOLDER/bare_window: floor is the bare window, furnished the same
+# window with a line of text and SDL's sound device.
+build_bench() {
+  echo "Building $1 ..."
+  "$root/scripts/build.sh" "$1" -DBUILD_TESTING=OFF -DKELVANE_BUILD_TOOLS=OFF \
+    -DKELVANE_BUILD_BENCH=ON >/dev/null || return 1
+  game=$1/Kelvane
+  traced_game=$1/bench/Kelvane
+  [ "${2:-}" = no-window ] && return 0
   cmake -S "$root/bench/bare_window" -B "$1/bare_window" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     >/dev/null && cmake --build "$1/bare_window" >/dev/null || return 1
   floor=$1/bare_window/bare_window
@@ -47,16 +56,11 @@ build_bare_window() {
 }
 
 # build_to_count BUILD_FOLDER: for the instruction counts under callgrind: checks for valgrind,
-# then builds the game (game), without the tick trace that bench/run.sh builds into the same
-# folder, whose writing would be counted, and the bare windows (floor, furnished)
+# then builds; the counts take the game as players get it, whose ticks write no trace
 build_to_count() {
   command -v valgrind >/dev/null && command -v callgrind_control >/dev/null ||
     { echo "valgrind is needed (Debian package valgrind)"; return 1; }
-  echo "Building $1 and the bare window ..."
-  "$root/scripts/build.sh" "$1" -DBUILD_TESTING=OFF \
-    -DKELVANE_TICK_TRACE=OFF >/dev/null || return 1
-  build_bare_window "$1" || return 1
-  game=$1/Kelvane
+  build_bench "$1"
 }
 
 # cpu_ns PID: CPU time used so far by all threads of the process, ended ones included, in

@@ -7,7 +7,7 @@
 # move with other work on the machine, so a change to play can be judged from one run. Prints
 # both, their ratio, and the functions that cost the game most in play.
 # Usage: bench/play_instructions.sh [BUILD_FOLDER]   (relative to the repository root;
-#        default: build-bench, as bench/run.sh builds it)
+#        default: build-bench), or bench/run.sh instructions
 set -uo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)

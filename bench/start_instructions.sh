@@ -5,7 +5,7 @@
 # with other work on the machine, so a change to start-up can be judged against the floor from
 # one run. Prints both counts, their ratio, and the functions that cost the game most.
 # Usage: bench/start_instructions.sh [BUILD_FOLDER]   (relative to the repository root;
-#        default: build-bench, as bench/run.sh builds it)
+#        default: build-bench), or bench/run.sh instructions
 set -uo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)

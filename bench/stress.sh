@@ -3,14 +3,16 @@
 # folder of 10,000 to 100,000 subfolders, how late a 64 Hz tick comes around hits that play odd
 # sound files (1 Hz, 200 MB, a FIFO, the largest file still played), the peak memory after
 # those hits, and the CPU used once the sounds are over.
-# Usage: bench/stress.sh [BUILD_FOLDER]   (relative to the repository root; default: build)
+# Usage: bench/stress.sh [BUILD_FOLDER]   (relative to the repository root; default:
+# build-bench), or bench/run.sh stress
 set -euo pipefail
 
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-build}
-[[ $build == /* ]] || build=$root/$build
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=bench/measure.sh
+source "$here/measure.sh"
+build=$(build_folder "${1:-build-bench}")
 
-"$root/scripts/build.sh" "$build" >/dev/null
+build_bench "$build" no-window
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 # The folders of the folder-list figure are made in memory where there is room: on a disk,
 # making and removing 140,000 of them takes minutes.

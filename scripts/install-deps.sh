@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs every Debian 12 package the game needs to build, run and be tested, if any is missing.
+# Installs every Debian 12 package the game needs to build, run and be tested, if any is missing;
+# with --play (scripts/play.sh) only the ones it needs to be built and to run.
+# Usage: scripts/install-deps.sh [--play]
 set -euo pipefail
 
 packages=(
@@ -24,7 +26,20 @@ packages=(
   weston xwayland qt6-wayland util-linux
   # packaging, and checking the package as a distribution would
   dpkg-dev desktop-file-utils file lintian appstream appstream-compose man-db
+  # a compiler cache, which the builds use when it is installed
+  ccache
 )
+
+# A player's set: the game's build tools and libraries (fontconfig's headers come with the
+# tests' qt6-base-private-dev above) and its font.
+play_packages=(
+  build-essential cmake ninja-build pkg-config
+  qt6-base-dev qt6-base-dev-tools libgl-dev libsdl2-dev libxcb1-dev libfontconfig-dev
+  fonts-liberation
+)
+if [ "${1:-}" = --play ]; then
+  packages=("${play_packages[@]}")
+fi
 
 missing=()
 for package in "${packages[@]}"; do

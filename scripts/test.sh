@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the test suite, the same suite under
 # AddressSanitizer and UndefinedBehaviorSanitizer, then the end-to-end tests in a real X server.
+# The tests run side by side (KELVANE_TEST_JOBS at once, default twice the cores: most of them
+# wait for timers and windows); the few that cannot share the machine are marked RUN_SERIAL.
+# The sanitized build is scripts/check.sh's (build-check/, Debug): only the game and its tests,
+# which are all it runs; tools, benchmarks and the package are built once, in build/.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh || exit 1
 
+jobs=${KELVANE_TEST_JOBS:-$((2 * $(nproc)))}
 failures=()
 step() {
   local name=$1
@@ -15,10 +20,17 @@ step() {
   fi
 }
 
-step "build" scripts/build.sh build
-step "tests" ctest --test-dir build --output-on-failure --timeout 300
-step "build with sanitizers" scripts/build.sh build-asan -DKELVANE_SANITIZE=ON
-step "tests with sanitizers" ctest --test-dir build-asan --output-on-failure --timeout 600
+build_with_sanitizers() {
+  cmake -S . -B build-check -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKELVANE_SANITIZE=ON \
+    -DBUILD_TESTING=ON -DKELVANE_BUILD_TOOLS=OFF -DKELVANE_BUILD_BENCH=OFF >/dev/null &&
+    cmake --build build-check
+}
+
+step "build" scripts/build.sh build -DBUILD_TESTING=ON -DKELVANE_BUILD_TOOLS=ON -DKELVANE_BUILD_BENCH=ON
+step "tests" ctest --test-dir build --output-on-failure --timeout 300 --parallel "$jobs"
+step "build with sanitizers" build_with_sanitizers
+step "tests with sanitizers" ctest --test-dir build-check --output-on-failure --timeout 600 \
+  --parallel "$jobs"
 for suite in tests/system/*/run.sh tests/fuzz/run.sh; do
   step "$suite" "$suite" build
 done

@@ -3,40 +3,26 @@
 #include "toolkit/core/guard.h"
 
 #include <algorithm>
-#ifdef KELVANE_TICK_TRACE
-#include <cstdio>
-#include <ctime>
-#include <unistd.h>
-#endif
 
 using namespace std::chrono;
 
 namespace
 {
 
-enum class Mark { On, tick, Off };
+TTimer::Watcher watcher = nullptr;
 
-// Benchmark builds write the times of the match ticks, the events of the 1 ms timer, and of
-// its switching on and off to stderr: "on", "tick" or "off", the steady clock and the CPU
-// time the process has used, both in microseconds.
-void trace([[maybe_unused]] const TTimer &timer, [[maybe_unused]] Mark mark)
+void tell(const TTimer &timer, TTimer::Event event)
 {
-#ifdef KELVANE_TICK_TRACE
-    if (timer.Interval() != 1)
-        return;
-    constexpr const char *Names[] = {"on", "tick", "off"};
-    // Buffered, so that the trace costs the game little; complete whenever the timer stops.
-    static std::FILE *const out = fdopen(dup(STDERR_FILENO), "w");
-    const auto now = duration_cast<microseconds>(TTimer::Clock::now().time_since_epoch());
-    const auto cpu = static_cast<long long>(std::clock()) * 1000000 / CLOCKS_PER_SEC;
-    std::fprintf(out, "%s %lld %lld\n", Names[static_cast<int>(mark)],
-                 static_cast<long long>(now.count()), cpu);
-    if (mark == Mark::Off)
-        std::fflush(out);
-#endif
+    if (watcher)
+        watcher(timer, event);
 }
 
 } // namespace
+
+void TTimer::setWatcher(Watcher newWatcher)
+{
+    watcher = newWatcher;
+}
 
 TTimer::TTimer(QObject *parent) : QObject(parent)
 {
@@ -50,7 +36,7 @@ void TTimer::setEnabled(bool enabled)
     if (enabled == m_enabled)
         return;
     m_enabled = enabled;
-    trace(*this, enabled ? Mark::On : Mark::Off);
+    tell(*this, enabled ? Event::SwitchedOn : Event::SwitchedOff);
     if (enabled) {
         m_due = Clock::now() + period();
         armForNextDue();
@@ -95,7 +81,7 @@ void TTimer::wake()
     const auto late = duration_cast<microseconds>(now - m_due);
     m_due += period() * (late / period() + 1);
     armForNextDue();
-    trace(*this, Mark::tick);
+    tell(*this, Event::Fired);
     if (OnTimer)
         guarded([&] { OnTimer(this); });
 }

@@ -32,6 +32,12 @@ public:
 
     std::function<void(QObject *sender)> OnTimer;
 
+    // What the timers do, told to one watcher for the whole program (the benchmarks record the
+    // match ticks with it); none unless set. Set it before the first timer runs.
+    enum class Event { SwitchedOn, Fired, SwitchedOff };
+    using Watcher = void (*)(const TTimer &timer, Event event);
+    static void setWatcher(Watcher watcher);
+
 private:
     void wake();
     void armForNextDue();

@@ -8,11 +8,6 @@
 
 #include <algorithm>
 #include <array>
-#ifdef KELVANE_BENCH_CONTROLLER
-#include <cstdio>
-#include <cstdlib>
-#include <ctime>
-#endif
 
 namespace
 {
@@ -40,55 +35,7 @@ bool contains(const std::vector<int> &ids, int id)
     return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
 
-#ifdef KELVANE_BENCH_CONTROLLER
-// Benchmark builds plug in a controller of SDL's own making when KELVANE_VIRTUAL_CONTROLLER is
-// set, so that the cost of reading one in play can be measured on a machine without any.
-void attachBenchController()
-{
-    if (!std::getenv("KELVANE_VIRTUAL_CONTROLLER"))
-        return;
-    SDL_VirtualJoystickDesc description{};
-    description.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    description.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    description.naxes = SDL_CONTROLLER_AXIS_MAX;
-    description.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    description.name = "Benchmark controller";
-    SDL_JoystickAttachVirtualEx(&description);
-}
-
-// They also add up the CPU time the polls take, and write it to stdout (stderr carries the tick
-// trace) every 64 polls with the number of controllers connected: "polls N cpu_ns T
-// controllers C", so that the benchmark sees the polls' own share beside the whole game's.
-class PollCost
-{
-public:
-    explicit PollCost(const GameControllers &controllers) : m_controllers(controllers)
-    {
-        m_start = threadCpuNs();
-    }
-    ~PollCost()
-    {
-        static long long polls = 0;
-        static long long spentNs = 0;
-        spentNs += threadCpuNs() - m_start;
-        if (++polls % 64 == 0) {
-            std::printf("polls %lld cpu_ns %lld controllers %d\n", polls, spentNs,
-                        m_controllers.connectedCount());
-            std::fflush(stdout);
-        }
-    }
-
-private:
-    static long long threadCpuNs()
-    {
-        timespec now{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-        return now.tv_sec * 1000000000LL + now.tv_nsec;
-    }
-    const GameControllers &m_controllers;
-    long long m_start;
-};
-#endif
+GameControllers::PollWatcher pollWatcher = nullptr;
 
 } // namespace
 
@@ -107,9 +54,6 @@ GameControllers::GameControllers()
         // controllers, so SDL is told to queue no events for them.
         SDL_JoystickEventState(SDL_IGNORE);
         SDL_GameControllerEventState(SDL_IGNORE);
-#ifdef KELVANE_BENCH_CONTROLLER
-        attachBenchController();
-#endif
     }
     // The same signal lets go of the held keys (see KeyState).
     if (auto *gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
@@ -138,11 +82,22 @@ GameControllers &GameControllers::instance()
     return controllers;
 }
 
+void GameControllers::setPollWatcher(PollWatcher watcher)
+{
+    pollWatcher = watcher;
+}
+
 void GameControllers::poll()
 {
-#ifdef KELVANE_BENCH_CONTROLLER
-    const PollCost cost(*this);
-#endif
+    if (pollWatcher)
+        pollWatcher(*this, PollStage::Starting);
+    readControllers();
+    if (pollWatcher)
+        pollWatcher(*this, PollStage::Done);
+}
+
+void GameControllers::readControllers()
+{
     if (!m_isOpen)
         return;
     SDL_GameControllerUpdate(); // also finds the controllers connected and removed meanwhile

@@ -38,6 +38,12 @@ public:
     // Controllers connected, the ones beyond the first two included, as the last poll saw them.
     int connectedCount() const { return static_cast<int>(m_connected.size()); }
 
+    // Told as each poll starts and when it is done, to one watcher for the whole program (the
+    // benchmarks measure the polls' cost with it); none unless set.
+    enum class PollStage { Starting, Done };
+    using PollWatcher = void (*)(const GameControllers &controllers, PollStage stage);
+    static void setPollWatcher(PollWatcher watcher);
+
     GameControllers(const GameControllers &) = delete;
     GameControllers &operator=(const GameControllers &) = delete;
 
@@ -45,6 +51,7 @@ private:
     GameControllers();
     ~GameControllers();
 
+    void readControllers();
     void dropRemoved();
     bool takeUpConnected(); // whether it took any up
     void readHeldKeys();
