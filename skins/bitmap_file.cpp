@@ -113,12 +113,24 @@ QImage readBitmapFile(const std::string &path)
     if (layout && isRunLength(*layout) && runLengthPixelsCutShort(*layout, file))
         throw notValid();
 
-    // Qt's reader checks the rest, and refuses a picture above its allocation limit.
+    // Qt's reader checks the rest, and refuses a picture above its allocation limit. Where
+    // compressed pixels skip a stretch or end early, it leaves the picture's memory as it
+    // finds it: given a picture of colour 0 throughout, it fills that in.
     file.seek(0);
     QImageReader reader(&file, "bmp");
     reader.setAutoDetectImageFormat(false);
-    QImage picture = reader.read();
-    if (picture.isNull())
+    QImage picture;
+    if (layout && isRunLength(*layout)) {
+        const QSize size(static_cast<int>(layout->width),
+                         static_cast<int>(std::abs(layout->height)));
+        const qint64 bytes = (qint64{size.width()} + 3) / 4 * 4 * size.height();
+        if (reader.size() == size &&
+            bytes <= qint64{QImageReader::allocationLimit()} * 1024 * 1024) {
+            picture = QImage(size, QImage::Format_Indexed8);
+            picture.fill(0);
+        }
+    }
+    if (!reader.read(&picture) || picture.isNull())
         throw notValid();
     if (layout)
         widenNarrowChannels(picture, layout->masks);

@@ -2,8 +2,8 @@
 # Fuzzes the skin bitmap reader and the wave reading with libFuzzer, each for a short while
 # (KELVANE_FUZZ_SECONDS each, default 45). Built here with clang, AddressSanitizer and
 # UndefinedBehaviorSanitizer; the first argument (the main build folder) is not needed. Exits
-# non-zero on a crash, a hang, a leak, an allocation above 64 MB, or a result the reader must
-# not give.
+# non-zero on a crash, a hang, a leak, an allocation above its bound (below), or a result the
+# reader must not give.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d /tmp/kelvane-fuzz-run-XXXXXX)
@@ -36,11 +36,13 @@ for i in "${!wave_kinds[@]}"; do
   sox -n -r 8000 ${wave_kinds[$i]} "$work/wave-seeds/kind-$i.wav" synth 0.02 sine 440
 done
 
-# fuzz <name> <corpus> <seeds>: runs one fuzzer for its time, keeping a failing input.
+# fuzz <name> <corpus> <seeds> <largest allocation in MB>: runs one fuzzer for its time,
+# keeping a failing input.
 fuzz() {
-  local name=$1 corpus=$2 seeds=$3
+  local name=$1 corpus=$2 seeds=$3 malloc_limit=$4
   echo "Fuzzing $name for ${seconds}s"
-  "$work/$name" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=1024 -malloc_limit_mb=64 \
+  "$work/$name" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 \
+    -malloc_limit_mb="$malloc_limit" \
     -max_len=65536 -print_final_stats=1 -artifact_prefix="$work/$name-" \
     "$corpus" "$seeds" 2> "$work/$name.log" || {
     tail -n 40 "$work/$name.log"
@@ -53,6 +55,8 @@ fuzz() {
   grep -E '^stat::(number_of_executed_units|peak_rss_mb)' "$work/$name.log" || true
 }
 
-fuzz fuzz_bitmap_file "$work/bitmap-corpus" "$work/bitmap-seeds"
-fuzz fuzz_wave_decoding "$work/wave-corpus" "$work/wave-seeds"
+# A bitmap's picture may take up to Qt's allocation limit, 128 MB; a sound is converted in
+# pieces, and reads no more than its file holds.
+fuzz fuzz_bitmap_file "$work/bitmap-corpus" "$work/bitmap-seeds" 256
+fuzz fuzz_wave_decoding "$work/wave-corpus" "$work/wave-seeds" 64
 echo "Fuzzing passed."

@@ -77,8 +77,9 @@ QByteArray plainBitmap(int width, int height, quint32 pixelsAt)
 // A run-length encoded bitmap of the given pixel codes, with a colour table for all codes.
 QByteArray runLengthBitmap(int bitsPerPixel, int width, int height, const QByteArray &pixels)
 {
-    return headers({width, height, bitsPerPixel, bitsPerPixel == 8 ? 1 : 2, 1 << bitsPerPixel},
-                   static_cast<int>(pixels.size())) +
+    return headers(
+               {width, height, bitsPerPixel, bitsPerPixel == 8 ? 1 : 2, 1 << bitsPerPixel, {}, 0},
+               static_cast<int>(pixels.size())) +
            pixels;
 }
 
@@ -174,52 +175,59 @@ void BitmapFileTest::runLength_data()
 {
     QTest::addColumn<int>("bitsPerPixel");
     QTest::addColumn<QByteArray>("pixels"); // 4 x 3
-    QTest::addColumn<bool>("whole");
+    QTest::addColumn<QString>("codes");     // what the picture shows, top row first; "" refused
 
     // Runs of (count, code), row ends 00 00, the end mark 00 01, a move 00 02 right up, and
-    // an absolute stretch 00 n followed by n codes padded to a whole word.
+    // an absolute stretch 00 n followed by n codes padded to a whole word. Rows are stored
+    // from the bottom up; pixels the codes skip show colour 0.
     const QByteArray rows8 = QByteArray::fromHex("0401 0000 0203 0204 0000 00030506070000 0000");
     const QByteArray rows4 = QByteArray::fromHex("0412 0000 0234 0256 0000 0004789a 0000");
-    QTest::newRow("8 bits, whole") << 8 << rows8 + QByteArray::fromHex("0001") << true;
-    QTest::newRow("8 bits, ending with its last row") << 8 << rows8 << true;
+    QTest::newRow("8 bits, whole") << 8 << rows8 + QByteArray::fromHex("0001") << "5670 3344 1111";
+    QTest::newRow("8 bits, ending with its last row") << 8 << rows8 << "5670 3344 1111";
     QTest::newRow("8 bits, ending early with its end mark")
-        << 8 << QByteArray::fromHex("0401 0000 0001") << true;
+        << 8 << QByteArray::fromHex("0401 0000 0001") << "0000 0000 1111";
     QTest::newRow("8 bits, a move inside the picture")
-        << 8 << QByteArray::fromHex("0201 00020101 0201 0001") << true;
-    QTest::newRow("8 bits, cut inside a run") << 8 << QByteArray::fromHex("0401 0000 02") << false;
+        << 8 << QByteArray::fromHex("0201 00020101 0101 0001") << "0000 0001 1100";
+    QTest::newRow("8 bits, cut inside a run") << 8 << QByteArray::fromHex("0401 0000 02") << "";
     QTest::newRow("8 bits, cut inside an absolute stretch")
-        << 8 << QByteArray::fromHex("0401 0000 00040506") << false;
+        << 8 << QByteArray::fromHex("0401 0000 00040506") << "";
     QTest::newRow("8 bits, cut before its last row")
-        << 8 << QByteArray::fromHex("0401 0000 0203 0204 0000") << false;
+        << 8 << QByteArray::fromHex("0401 0000 0203 0204 0000") << "";
     QTest::newRow("8 bits, a run past its row's end")
-        << 8 << QByteArray::fromHex("0501 0000 0001") << false;
+        << 8 << QByteArray::fromHex("0501 0000 0001") << "";
     QTest::newRow("8 bits, a stretch past its row's end")
-        << 8 << QByteArray::fromHex("0005010203040500 0001") << false;
+        << 8 << QByteArray::fromHex("0005010203040500 0001") << "";
     QTest::newRow("8 bits, a move past the last row")
-        << 8 << QByteArray::fromHex("0401 00020003 0001") << false;
+        << 8 << QByteArray::fromHex("0401 00020003 0001") << "";
     QTest::newRow("8 bits, a move past its row's end")
-        << 8 << QByteArray::fromHex("0401 00020500 0001") << false;
-    QTest::newRow("8 bits, no pixels at all") << 8 << QByteArray() << false;
-    QTest::newRow("4 bits, whole") << 4 << rows4 + QByteArray::fromHex("0001") << true;
+        << 8 << QByteArray::fromHex("0401 00020500 0001") << "";
+    QTest::newRow("8 bits, no pixels at all") << 8 << QByteArray() << "";
+    QTest::newRow("4 bits, whole") << 4 << rows4 + QByteArray::fromHex("0001") << "789a 3456 1212";
     QTest::newRow("4 bits, cut inside an absolute stretch")
-        << 4 << QByteArray::fromHex("0412 0000 0234 0256 0000 000478") << false;
+        << 4 << QByteArray::fromHex("0412 0000 0234 0256 0000 000478") << "";
     QTest::newRow("4 bits, a run past its row's end")
-        << 4 << QByteArray::fromHex("0512 0000 0001") << false;
+        << 4 << QByteArray::fromHex("0512 0000 0001") << "";
 }
 
 void BitmapFileTest::runLength()
 {
     QFETCH(int, bitsPerPixel);
     QFETCH(QByteArray, pixels);
-    QFETCH(bool, whole);
-    const QByteArray bytes = runLengthBitmap(bitsPerPixel, 4, 3, pixels);
-    const Read read = readAsSkinFile(bytes);
-    if (!whole) {
+    QFETCH(QString, codes);
+    const Read read = readAsSkinFile(runLengthBitmap(bitsPerPixel, 4, 3, pixels));
+    if (codes.isEmpty()) {
         QCOMPARE(read.error, QStringLiteral("Bitmap image is not valid"));
         return;
     }
     QCOMPARE(read.error, QString());
-    QCOMPARE(read.picture, readByQt(bytes));
+    QCOMPARE(read.picture.size(), QSize(4, 3));
+    QString shown;
+    for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 4; ++x)
+            shown += QString::number(read.picture.pixelIndex(x, y), 16);
+        shown += y < 2 ? " " : "";
+    }
+    QCOMPARE(shown, codes);
 }
 
 void BitmapFileTest::fullRangeChannels_data()
