@@ -1,22 +1,15 @@
 #include "resources/program_resources.h"
 
-#include "skins/plain_bitmap.h"
-
 #include <QImageReader>
 #include <QPixmap>
-#include <QResource>
 #include <QString>
-
-#include <optional>
 
 QImage splashPicture()
 {
-    const QString path = QStringLiteral(":/kelvane/splash.bmp");
-    // The quick reader takes the plain bitmap we draw; Qt's general reader, at several times
-    // the cost, is there only should the picture ever be stored in another kind.
-    if (std::optional<QImage> plain = readPlainBitmap(QResource(path).uncompressedData()))
-        return *std::move(plain);
-    return QImage(path);
+    // Named, not guessed: to guess, Qt first asks every image format plugin, loading each.
+    QImageReader reader(QStringLiteral(":/kelvane/splash.bmp"), "bmp");
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
 }
 
 QIcon programIcon()

@@ -18,6 +18,9 @@ packages=(
   fonts-liberation
   # sanitizer and fuzzing runtimes
   clang libclang-rt-14-dev
+  # sound files of every kind for the wave reading's tests and fuzzing seeds, and what sox
+  # reads from them to compare with; hardening-check, to look at the built program's hardening
+  sox devscripts
   # end-to-end tests: a real X server, window managers (mutter and metacity want a session
   # bus), real input, screenshots, another program's window (xlogo)
   xvfb openbox mutter metacity icewm dbus-daemon xdotool wmctrl imagemagick x11-utils x11-apps

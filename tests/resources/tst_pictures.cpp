@@ -2,7 +2,6 @@
 // in the form they are stored in, since the game and other programs read them from there.
 
 #include "resources/program_resources.h"
-#include "skins/plain_bitmap.h"
 #include "tools/sixteen_colours.h"
 
 #include <QDir>
@@ -136,8 +135,6 @@ void PicturesTest::bitmaps()
 
     const QImage picture(path);
     QCOMPARE(picture.size(), size);
-    // The game reads them with its quick reader of plain bitmaps, which must take every one.
-    QCOMPARE(readPlainBitmap(contents(path)).value_or(QImage()), picture);
     QSet<QRgb> colours;
     for (int y = 0; y < picture.height(); ++y) {
         for (int x = 0; x < picture.width(); ++x)

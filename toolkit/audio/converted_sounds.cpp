@@ -24,12 +24,12 @@ constexpr std::size_t MaxKeptBytes = 24 << 20;
 // Converting a large file takes a tenth of a second or more of CPU. On a busy machine the
 // game's own thread must not have to share a core with that, so it runs on a thread that gives
 // way to every other.
-std::vector<unsigned char> convertGently(const std::vector<unsigned char> &file)
+std::vector<unsigned char> convertGently(std::vector<unsigned char> file)
 {
     std::vector<unsigned char> samples;
     std::thread([&] {
         ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 10);
-        samples = decodeWave(file, MaxSoundBytes);
+        samples = decodeWave(std::move(file), MaxSoundBytes);
         SDL_TLSCleanup(); // SDL's error text for this thread
     }).join();
     return samples;
@@ -53,14 +53,14 @@ std::shared_ptr<const ConvertedSound> ConvertedSounds::soundOf(const std::string
         return nullptr;
     if (auto kept = keptSound(*identity))
         return kept;
-    const std::optional<FileBytes> file = readRegularFile(path, MaxFileBytes);
+    std::optional<FileBytes> file = readRegularFile(path, MaxFileBytes);
     if (!file)
         return nullptr;
     // Replaced between the look at its entry and the reading by a version kept already: kept
     // twice, it would be counted twice against the bound and let go twice.
     if (auto kept = keptSound(file->identity))
         return kept;
-    std::vector<unsigned char> samples = convertGently(file->bytes);
+    std::vector<unsigned char> samples = convertGently(std::move(file->bytes));
     ++m_conversions;
     if (samples.empty())
         return nullptr;

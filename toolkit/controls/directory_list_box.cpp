@@ -87,8 +87,10 @@ TDirectoryListBox::TDirectoryListBox(QWidget *parent)
 
 void TDirectoryListBox::setDirectory(const std::string &path)
 {
-    // Linux file names are case-sensitive, so only the exact text is the same folder.
-    if (path.empty() || path == m_directory)
+    // Entered even when the text is the folder the list stands on: that folder may have been
+    // removed and made again under the same path, and the process must stand in the new one,
+    // where the skin check and the sounds look, not in the old one that is gone.
+    if (path.empty())
         return;
     enterDirectory(path);
     m_directory = currentDirectory();

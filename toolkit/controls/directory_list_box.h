@@ -15,9 +15,9 @@ public:
     explicit TDirectoryListBox(QWidget *parent = nullptr);
 
     const std::string &Directory() const { return m_directory; }
-    // Enters the folder and makes it current. An empty path or the folder the list already
-    // stands on changes nothing; a folder that cannot be entered raises EInOutError and
-    // changes nothing either.
+    // Enters the folder and makes it current, the folder the list already stands on too (its
+    // entries are read again). An empty path changes nothing; a folder that cannot be entered
+    // raises EInOutError and changes nothing either.
     void setDirectory(const std::string &path);
 
     // The folder an entry stands for.

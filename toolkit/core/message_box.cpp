@@ -40,6 +40,9 @@ std::unique_ptr<QMessageBox> makeBox(BoxKind kind, const QString &title, const Q
     auto box = std::make_unique<QMessageBox>(kind == BoxKind::Error ? QMessageBox::Critical
                                                                     : QMessageBox::NoIcon,
                                              title, text, QMessageBox::Ok);
+    // Texts carry file and folder names, which may hold anything, markup included: shown as
+    // they are, never drawn as pictures or tables.
+    box->setTextFormat(Qt::PlainText);
     makeRoomForTitle(*box);
     return box;
 }

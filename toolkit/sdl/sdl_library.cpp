@@ -14,7 +14,10 @@
 namespace
 {
 
-constexpr char libraryFile[] = "libSDL2-2.0.so.0";
+// By its full path, found when the game was configured: a bare name is looked up through the
+// program's library path, and any folder there (an empty entry is the current folder, which is
+// the skin folder in use) could hold a library of that name whose code would run as the game.
+constexpr char libraryFile[] = KELVANE_SDL_LIBRARY;
 
 void *library()
 {

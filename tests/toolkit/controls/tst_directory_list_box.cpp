@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -56,7 +57,8 @@ private slots:
     void cleanup();
     void standsOnTheStartFolder();
     void relativePathReadsBackAbsolute();
-    void emptyOrSamePathChangesNothing();
+    void emptyPathChangesNothing();
+    void samePathEntersAgain();
     void failureChangesNothing();
     void doubleClickAndEnterEnterAFolder_data();
     void doubleClickAndEnterEnterAFolder();
@@ -119,7 +121,7 @@ void FolderListTest::relativePathReadsBackAbsolute()
     QCOMPARE(list.Directory(), m_start + "/Skins/Night");
 }
 
-void FolderListTest::emptyOrSamePathChangesNothing()
+void FolderListTest::emptyPathChangesNothing()
 {
     TDirectoryListBox list;
     const QStringList rows = rowTexts(list);
@@ -127,7 +129,6 @@ void FolderListTest::emptyOrSamePathChangesNothing()
     QVERIFY(QDir().mkpath(m_folder->filePath("gamma")));
 
     list.setDirectory("");
-    list.setDirectory(m_start);
     QCOMPARE(rowTexts(list), rows);
     QCOMPARE(list.Directory(), m_start);
 
@@ -137,6 +138,38 @@ void FolderListTest::emptyOrSamePathChangesNothing()
     } catch (const EInOutError &) {
     }
     QCOMPARE(list.Directory(), m_start);
+}
+
+void FolderListTest::samePathEntersAgain()
+{
+    TDirectoryListBox list;
+    list.setDirectory("Skins/Standard");
+    const std::string path = list.Directory();
+    QVERIFY(QDir().mkpath("Inside"));
+    QCOMPARE(rowTexts(list).last(), QStringLiteral("Standard"));
+
+    // The same text enters the folder again, and shows what it holds now.
+    list.setDirectory(path);
+    QCOMPARE(rowTexts(list).last(), QStringLiteral("Inside"));
+
+    // Removed and made again under the same path: the list enters the new folder, and the
+    // process stands in it, not in the old one that is gone.
+    QVERIFY(QDir(QFile::decodeName(QByteArray::fromStdString(path))).removeRecursively());
+    QVERIFY(QDir().mkpath(QFile::decodeName(QByteArray::fromStdString(path)) + "/Renewed"));
+    list.setDirectory(path);
+    QCOMPARE(list.Directory(), path);
+    QCOMPARE(currentDirectory(), path);
+    struct stat here {
+    };
+    struct stat renewed {
+    };
+    QCOMPARE(stat(".", &here), 0);
+    QCOMPARE(stat(path.c_str(), &renewed), 0);
+    QCOMPARE(here.st_ino, renewed.st_ino);
+    QCOMPARE(here.st_dev, renewed.st_dev);
+    QVERIFY(QFileInfo::exists("Renewed"));
+    QCOMPARE(rowTexts(list).last(), QStringLiteral("Renewed"));
+    QCOMPARE(m_errors, QStringList());
 }
 
 void FolderListTest::failureChangesNothing()

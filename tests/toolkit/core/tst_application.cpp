@@ -1,6 +1,7 @@
 #include "toolkit/core/application.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPlatformSurfaceEvent>
 #include <QPushButton>
@@ -22,6 +23,8 @@ private slots:
     void boxesAreMadeWhereTheyAreShown();
     void boxesAnswerTheirKeys_data();
     void boxesAnswerTheirKeys();
+    void boxesShowTheirTextAsItIs_data();
+    void boxesShowTheirTextAsItIs();
 };
 
 namespace
@@ -183,6 +186,50 @@ void ApplicationTest::boxesAnswerTheirKeys()
 
     QCOMPARE(button, QStringLiteral("OK"));
     QVERIFY(isClosedByKey);
+}
+
+void ApplicationTest::boxesShowTheirTextAsItIs_data()
+{
+    QTest::addColumn<BoxKind>("kind");
+    QTest::addColumn<QString>("text");
+    // A folder's name is the player's to choose, and error texts carry it.
+    QTest::newRow("a folder named as a picture tag")
+        << BoxKind::Error
+        << QString("Cannot open file /tmp/<img src=tlo.bmp width=1100 height=800>/tlo.bmp");
+    QTest::newRow("markup and entities") << BoxKind::Message << "<b>Game</b> &amp; <i>over</i> !";
+    QTest::newRow("a table") << BoxKind::Error
+                             << QString("<table><tr><td height=900>x</td></tr></table>");
+}
+
+void ApplicationTest::boxesShowTheirTextAsItIs()
+{
+    QFETCH(BoxKind, kind);
+    QFETCH(QString, text);
+
+    TApplication application(QStringLiteral("build/Kelvane"));
+    QString shownText;
+    Qt::TextFormat format = Qt::AutoText;
+    QSize size;
+    QTimer::singleShot(0, [&] {
+        QWidget *box = QApplication::activeModalWidget();
+        QVERIFY(box);
+        const auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+        QVERIFY(label);
+        shownText = label->text();
+        format = label->textFormat();
+        size = box->size();
+        box->close();
+    });
+    if (kind == BoxKind::Error)
+        application.showException(std::runtime_error(text.toStdString()));
+    else
+        application.messageBox(text);
+
+    QCOMPARE(format, Qt::PlainText);
+    QCOMPARE(shownText, kind == BoxKind::Error ? text + "." : text);
+    // One line of text and a button: no picture, no table, nothing drawn beyond the screen.
+    QVERIFY2(size.height() < 300,
+             qPrintable(QString("%1 x %2").arg(size.width()).arg(size.height())));
 }
 
 QTEST_MAIN(ApplicationTest)
