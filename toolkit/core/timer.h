@@ -32,6 +32,10 @@ public:
 
     std::function<void(QObject *sender)> OnTimer;
 
+signals:
+    // The timer was switched on or off.
+    void enabledChanged(bool enabled);
+
 private:
     void wake();
     void armForNextDue();
