@@ -17,8 +17,8 @@ namespace
 
 QString describe(QAccessibleInterface *accessible)
 {
-    QString text = QString::number(accessible->role(), 16) + " '" +
-                   accessible->text(QAccessible::Name) + "'";
+    QString text =
+        QString::number(accessible->role(), 16) + " '" + accessible->text(QAccessible::Name) + "'";
     const QString description = accessible->text(QAccessible::Description);
     if (!description.isEmpty())
         text += " - '" + description + "'";

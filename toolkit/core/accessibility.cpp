@@ -61,12 +61,24 @@ public:
     QAccessible::State state() const override
     {
         QAccessible::State state = QAccessibleWidget::state();
-        const auto *control = static_cast<const TDrawnControl *>(widget());
-        const bool onScreen =
-            control->isShown() && control->parentWidget() && control->parentWidget()->isVisible();
-        state.invisible = !onScreen;
-        state.offscreen = !onScreen;
+        state.invisible = !isOnScreen();
+        state.offscreen = !isOnScreen();
         return state;
+    }
+
+    QRect rect() const override
+    {
+        if (!isOnScreen())
+            return {};
+        return {widget()->mapToGlobal(QPoint(0, 0)), widget()->size()};
+    }
+
+private:
+    bool isOnScreen() const
+    {
+        const auto *control = static_cast<const TDrawnControl *>(widget());
+        return control->isShown() && control->parentWidget() &&
+               control->parentWidget()->isVisible();
     }
 };
 

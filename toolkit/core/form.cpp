@@ -65,9 +65,6 @@ TForm::TForm(QWidget *parent) : QWidget(parent, Qt::Window)
 {
     // The window paints its background itself, around the pictures that hide it.
     setAttribute(Qt::WA_OpaquePaintEvent);
-    // The focused control shows its focus mark from the first showing, not only once Tab
-    // has been pressed: the game is played with the keyboard.
-    setAttribute(Qt::WA_KeyboardFocusChange);
     installAccessibleInterfaces();
 }
 
@@ -192,6 +189,10 @@ void TForm::resizeEvent(QResizeEvent *event)
 void TForm::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    // The focused control shows its focus mark from the showing on, not only once Tab has
+    // been pressed: the game can be played with the keyboard alone. Qt clears the mark on
+    // every showing of a window.
+    setAttribute(Qt::WA_KeyboardFocusChange);
     // A window coming back from the task bar is no new showing.
     if (event->spontaneous())
         return;

@@ -131,6 +131,12 @@ void FormKeyboardTest::focusMarkShowsFromTheFirstShowing()
     option.initFrom(window.focusWidget());
     QVERIFY(option.state.testFlag(QStyle::State_HasFocus));
     QVERIFY(option.state.testFlag(QStyle::State_KeyboardFocusChange));
+
+    // And again after the window was hidden and shown anew.
+    window.hide();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(window.testAttribute(Qt::WA_KeyboardFocusChange));
 }
 
 QTEST_MAIN(FormKeyboardTest)

@@ -27,8 +27,7 @@ void sendKey(QWidget *to, QEvent::Type type, Qt::Key key, Qt::KeyboardModifiers 
 }
 
 // A key event as X11 delivers it: with the physical key's code and the text the layout writes.
-void sendPhysicalKey(QWidget *to, QEvent::Type type, int key, quint32 keyCode,
-                     const QString &text)
+void sendPhysicalKey(QWidget *to, QEvent::Type type, int key, quint32 keyCode, const QString &text)
 {
     QKeyEvent event(type, key, Qt::NoModifier, keyCode, 0, 0, text);
     QApplication::sendEvent(to, &event);
