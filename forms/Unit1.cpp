@@ -36,6 +36,13 @@ TForm1::TForm1()
     bindClick(DiffButton, &TForm1::DiffButtonClick);
     bindClick(HelpButton, &TForm1::HelpButtonClick);
     bindClick(Button1, &TForm1::Button1Click);
+
+    // Assistive tools read the clock as one text, hear the level as the description of
+    // "Difficulty", and see the field as one element that tells whether a match is running.
+    Label4->readAlongWith({Label2, Label5, Label3});
+    Label1->describe(DiffButton);
+    connect(Timer1, &TTimer::enabledChanged, this, &TForm1::describeField);
+    describeField(isRunning());
 }
 
 void TForm1::FormCreate(QObject *)
@@ -146,6 +153,13 @@ void TForm1::endMatch()
     Application->messageBox(QStringLiteral("Game over !"));
     Clock.Seconds = 0;
     DiffButton->setEnabled(true);
+}
+
+void TForm1::describeField(bool isMatchRunning)
+{
+    Image1->setAccessibleDescription(
+        isMatchRunning ? QStringLiteral("Left paddle, right paddle, ball; match running")
+                       : QStringLiteral("Left paddle, right paddle, ball; no match running"));
 }
 
 TDrawnControl *TForm1::control(Body body) const

@@ -46,6 +46,8 @@ private:
     TDrawnControl *control(kelvane::Body body) const;
     void showPositions();
 
+    void describeField(bool isMatchRunning);
+
     kelvane::HeldKeys heldKeys() const;
     void playSound(kelvane::TickEvent event);
     void endMatch();

@@ -7,6 +7,7 @@ TForm2 *Form2 = nullptr;
 TForm2::TForm2()
 {
     setWindowFlag(Qt::FramelessWindowHint);
+    setAccessibleRole(QAccessible::Dialog);
     setupUi(this);
     // The picture is stored with the window, not read from the folder the game runs in.
     Image1->setPicture(splashPicture());

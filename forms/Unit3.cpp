@@ -4,6 +4,7 @@ TForm3 *Form3 = nullptr;
 
 TForm3::TForm3()
 {
+    setAccessibleRole(QAccessible::Dialog);
     setupUi(this);
     applyDescription();
     bindClick(OKButton, &TForm3::OKButtonClick);

@@ -27,6 +27,12 @@ packages=(
   # the Wayland end-to-end tests: two compositors with Xwayland, Qt's Wayland platform (which
   # the game also uses when a player asks for native Wayland), a private /tmp/.X11-unix
   weston xwayland qt6-wayland util-linux
+  # the X server's keyboard map, read by the game to tell layouts with Latin letters from others
+  libxkbcommon-x11-dev
+  # the accessibility suite reads the game as a screen reader does (the accessibility bus and
+  # its Python bindings); the layout suite switches keyboard layouts (setxkbmap, xkb-data) and
+  # presses keys by key code (libXtst through Python)
+  at-spi2-core python3-pyatspi x11-xkb-utils xkb-data libxtst6 python3
   # packaging, and checking the package as a distribution would
   dpkg-dev desktop-file-utils file lintian appstream appstream-compose man-db
   # a compiler cache, which the builds use when it is installed

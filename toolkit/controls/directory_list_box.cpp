@@ -72,6 +72,16 @@ private:
     mutable QIcon m_closedFolder;
 };
 
+// What an entry is to the folder the list stands on: the folders of the path down to it (its
+// parent folders), the folder itself, or one of its subfolders.
+QString entryDescription(const FolderEntry &entry, const std::string &directory)
+{
+    if (entry.kind == FolderEntry::Kind::Subfolder)
+        return QStringLiteral("subfolder");
+    return entry.path == directory ? QStringLiteral("current folder")
+                                   : QStringLiteral("parent folder");
+}
+
 } // namespace
 
 TDirectoryListBox::TDirectoryListBox(QWidget *parent)
@@ -133,6 +143,8 @@ void TDirectoryListBox::showEntries()
         item->setData(PathRole, QByteArray::fromStdString(entry.path));
         item->setData(DepthRole, entry.depth);
         item->setData(OpenRole, isLevel);
+        // Told to assistive tools, which do not see the indentation and the folder glyphs.
+        item->setData(Qt::AccessibleDescriptionRole, entryDescription(entry, m_directory));
         addItem(item);
         if (isLevel)
             current = item;

@@ -1,5 +1,7 @@
 #include "toolkit/controls/label.h"
 
+#include "toolkit/core/accessibility.h"
+
 #include <QEvent>
 #include <QVariant>
 
@@ -16,6 +18,44 @@ void TLabel::setCaption(const QString &caption)
         return; // an unchanged text is not redrawn
     setText(caption);
     fitToText();
+    tellAssistiveTools();
+}
+
+void TLabel::readAlongWith(const QList<TLabel *> &others)
+{
+    m_readAlong.clear();
+    for (TLabel *other : others) {
+        m_readAlong << other;
+        other->m_readBy = this;
+        hideFromAssistiveTools(other);
+    }
+    updateReadText();
+}
+
+void TLabel::describe(QWidget *control)
+{
+    m_described = control;
+    tellAssistiveTools();
+}
+
+void TLabel::tellAssistiveTools()
+{
+    if (m_described)
+        m_described->setAccessibleDescription(text());
+    if (m_readBy)
+        m_readBy->updateReadText();
+    if (!m_readAlong.isEmpty())
+        updateReadText();
+}
+
+void TLabel::updateReadText()
+{
+    QStringList parts{text()};
+    for (const QPointer<TLabel> &other : std::as_const(m_readAlong)) {
+        if (other)
+            parts << other->text();
+    }
+    setAccessibleName(parts.join(QLatin1Char(' ')));
 }
 
 QColor TLabel::fontColor() const

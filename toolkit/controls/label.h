@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QLabel>
+#include <QList>
+#include <QPointer>
 
 // A text label that sizes itself to its caption: its left edge stays put and it grows or
 // shrinks to the right.
@@ -20,6 +22,20 @@ public:
     // Keeps the label fitted to its text whenever the text or the font changes.
     void fitToText();
 
+    // Assistive tools read this label's caption and then those of the others, joined by spaces,
+    // as one text (a clock shown in several labels); the others are hidden from them.
+    void readAlongWith(const QList<TLabel *> &others);
+    // The caption describes another control to assistive tools, as a level beside its button.
+    void describe(QWidget *control);
+
 protected:
     void changeEvent(QEvent *event) override;
+
+private:
+    void tellAssistiveTools();
+    void updateReadText();
+
+    QList<QPointer<TLabel>> m_readAlong;
+    QPointer<TLabel> m_readBy;
+    QPointer<QWidget> m_described;
 };

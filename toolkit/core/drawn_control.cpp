@@ -1,9 +1,14 @@
 #include "toolkit/core/drawn_control.h"
 
+#include "toolkit/core/accessibility.h"
+
 #include <QPaintEvent>
 #include <QPainter>
 
-TDrawnControl::TDrawnControl(QWidget *parent) : QWidget(parent) {}
+TDrawnControl::TDrawnControl(QWidget *parent) : QWidget(parent)
+{
+    installAccessibleInterfaces();
+}
 
 void TDrawnControl::setDrawnByWindow()
 {

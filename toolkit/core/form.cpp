@@ -1,5 +1,6 @@
 #include "toolkit/core/form.h"
 
+#include "toolkit/core/accessibility.h"
 #include "toolkit/core/application.h"
 #include "toolkit/core/drawn_control.h"
 #include "toolkit/core/guard.h"
@@ -10,8 +11,10 @@
 #include <QAbstractButton>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPointer>
+#include <QPushButton>
 #include <QResizeEvent>
 #include <QShowEvent>
 #include <QVariant>
@@ -62,6 +65,7 @@ TForm::TForm(QWidget *parent) : QWidget(parent, Qt::Window)
 {
     // The window paints its background itself, around the pictures that hide it.
     setAttribute(Qt::WA_OpaquePaintEvent);
+    installAccessibleInterfaces();
 }
 
 void TForm::Show()
@@ -185,6 +189,10 @@ void TForm::resizeEvent(QResizeEvent *event)
 void TForm::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    // The focused control shows its focus mark from the showing on, not only once Tab has
+    // been pressed: the game can be played with the keyboard alone. Qt clears the mark on
+    // every showing of a window.
+    setAttribute(Qt::WA_KeyboardFocusChange);
     // A window coming back from the task bar is no new showing.
     if (event->spontaneous())
         return;
@@ -195,6 +203,21 @@ void TForm::showEvent(QShowEvent *event)
         m_mappingAnew || (windows && windows->isComingBack(this)))
         return;
     runHandler(OnShow, this);
+}
+
+void TForm::keyPressEvent(QKeyEvent *event)
+{
+    // A focused button takes Return only in a dialog; the keys come here from any other. A
+    // held key presses the button once.
+    const bool isReturn = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (auto *button = qobject_cast<QPushButton *>(focusWidget());
+        isReturn && button && button->isEnabled() && button->isVisible()) {
+        if (!event->isAutoRepeat())
+            button->animateClick();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void TForm::closeEvent(QCloseEvent *event)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAccessible>
 #include <QWidget>
 
 #include <functional>
@@ -30,6 +31,10 @@ public:
     // is the main window, shown by the event loop.
     void create();
 
+    // What assistive tools are told the window is: a frame unless its maker says otherwise.
+    QAccessible::Role accessibleRole() const { return m_accessibleRole; }
+    void setAccessibleRole(QAccessible::Role role) { m_accessibleRole = role; }
+
     // Handlers bound by the window description; empty means none.
     Handler OnCreate;
     Handler OnResize;
@@ -50,6 +55,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    // Return and Enter press the focused button, as Space does.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void showWithFirstResizeAfterMapping();
@@ -60,6 +67,7 @@ private:
 
     // True while the window is taken off the screen and mapped again: no new showing.
     bool m_mappingAnew = false;
+    QAccessible::Role m_accessibleRole = QAccessible::Window;
 };
 
 // Creates a window into its global reference, which is set before the window's creation

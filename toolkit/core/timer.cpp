@@ -43,6 +43,7 @@ void TTimer::setEnabled(bool enabled)
     } else {
         m_wakeUp.stop();
     }
+    emit enabledChanged(enabled);
 }
 
 void TTimer::setInterval(int milliseconds)

@@ -38,6 +38,10 @@ public:
     using Watcher = void (*)(const TTimer &timer, Event event);
     static void setWatcher(Watcher watcher);
 
+signals:
+    // The timer was switched on or off.
+    void enabledChanged(bool enabled);
+
 private:
     void wake();
     void armForNextDue();

@@ -1,22 +1,30 @@
 #include "toolkit/input/key_state.h"
 
 #include "toolkit/input/game_controllers.h"
+#include "toolkit/input/key_positions.h"
+#include "toolkit/input/keyboard_layouts.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 
+#include <algorithm>
+
 namespace
 {
 
-// Letters and digits have the same codes in Qt as virtual keys; Shift and Caps Lock do not
-// change them.
-int virtualKeyOf(const QKeyEvent *event)
+bool isLetterOrDigit(int key)
 {
-    const int key = event->key();
-    if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))
-        return key;
-    return -1;
+    return (key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9);
+}
+
+// The physical key of an event: its key code, or for an event made without one (by a test or
+// an input method) its Qt key, kept apart from the key codes.
+quint32 physicalKeyOf(const QKeyEvent &event)
+{
+    constexpr quint32 WithoutKeyCode = 0x80000000u;
+    return event.nativeScanCode() != 0 ? event.nativeScanCode()
+                                       : WithoutKeyCode | static_cast<quint32>(event.key());
 }
 
 } // namespace
@@ -39,26 +47,30 @@ KeyState &KeyState::instance()
     return *state;
 }
 
+int KeyState::virtualKeyOf(const QKeyEvent &event)
+{
+    // Letters and digits have the same codes in Qt as virtual keys; Shift and Caps Lock do not
+    // change them.
+    const int key = event.key();
+    if (isLetterOrDigit(key))
+        return key;
+    // Asked of the layout only for the keys in a letter's place: the keyboard map may have to
+    // be read from the X server.
+    const char usLetter = key_positions::usLetterAt(event.nativeScanCode());
+    if (usLetter != 0 && layoutLettersOf(event) == LayoutLetters::Other)
+        return usLetter;
+    return -1;
+}
+
 bool KeyState::isHeld(int virtualKey) const
 {
-    return virtualKey >= 0 && virtualKey < static_cast<int>(m_held.size()) && m_held[virtualKey];
-}
-
-void KeyState::press(int virtualKey)
-{
-    if (virtualKey >= 0 && virtualKey < static_cast<int>(m_held.size()))
-        m_held[virtualKey] = true;
-}
-
-void KeyState::release(int virtualKey)
-{
-    if (virtualKey >= 0 && virtualKey < static_cast<int>(m_held.size()))
-        m_held[virtualKey] = false;
+    return std::any_of(m_held.begin(), m_held.end(),
+                       [virtualKey](const auto &held) { return held.second == virtualKey; });
 }
 
 void KeyState::releaseAll()
 {
-    m_held.reset();
+    m_held.clear();
 }
 
 bool KeyState::eventFilter(QObject *watched, QEvent *event)
@@ -75,10 +87,13 @@ void KeyState::follow(const QKeyEvent *event)
     // X11 turns a held key into release/press pairs; those repeats are not releases.
     if (event->isAutoRepeat())
         return;
-    if (event->type() == QEvent::KeyPress)
-        press(virtualKeyOf(event));
-    else if (event->type() == QEvent::KeyRelease)
-        release(virtualKeyOf(event));
+    const quint32 physicalKey = physicalKeyOf(*event);
+    if (event->type() == QEvent::KeyPress) {
+        if (const int virtualKey = virtualKeyOf(*event); virtualKey >= 0)
+            m_held[physicalKey] = virtualKey;
+    } else if (event->type() == QEvent::KeyRelease) {
+        m_held.erase(physicalKey);
+    }
 }
 
 short GetKeyState(int virtualKey)

@@ -2,13 +2,18 @@
 
 #include <QObject>
 
-class QKeyEvent;
+#include <map>
 
-#include <bitset>
+class QKeyEvent;
 
 // Which keys are held, as seen by any window of the program whatever has the focus: a key is
 // held from its press to its release. Held keys are let go when the program loses the focus,
 // since their release goes to another program.
+//
+// A letter key counts as the letter it writes where the layout writes Latin letters (AZERTY,
+// QWERTZ, Dvorak), and as the US layout's letter in its place where it writes another script
+// (Russian, Greek, Hebrew...). A key is let go by the release of the same physical key, so
+// that a layout switched while it is held leaves nothing held.
 class KeyState : public QObject
 {
     Q_OBJECT
@@ -17,18 +22,22 @@ public:
     static KeyState &instance();
 
     bool isHeld(int virtualKey) const;
-    void press(int virtualKey);
-    void release(int virtualKey);
     void releaseAll();
     // Takes a key press or release as the program received it.
     void follow(const QKeyEvent *event);
+
+    // The virtual key (a letter's or digit's upper-case code) that a key event stands for, or
+    // -1 for none.
+    static int virtualKeyOf(const QKeyEvent &event);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     KeyState();
-    std::bitset<256> m_held;
+
+    // The held keys: each physical key pressed, with the virtual key its press stood for.
+    std::map<quint32, int> m_held;
 };
 
 // Negative while the key is held, on the keyboard or on a game controller (as the controllers'

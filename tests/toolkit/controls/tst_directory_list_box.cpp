@@ -8,6 +8,7 @@
 #include "toolkit/core/application.h"
 #include "toolkit/core/exception.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -63,6 +64,7 @@ private slots:
     void doubleClickAndEnterEnterAFolder_data();
     void doubleClickAndEnterEnterAFolder();
     void singleClickOnlySelects();
+    void entriesTellWhatTheyAre();
     void folderNamesThatAreNotUtf8();
     void rowsAreSixteenPixelsHigh();
     void currentFolderInViewOnceShown();
@@ -235,6 +237,29 @@ void FolderListTest::doubleClickAndEnterEnterAFolder()
     QCOMPARE(list.Directory(), target);
     QCOMPARE(currentDirectory(), list.Directory());
     QCOMPARE(m_errors, QStringList());
+}
+
+void FolderListTest::entriesTellWhatTheyAre()
+{
+    // Assistive tools see neither the indentation nor the folder glyphs: each entry says
+    // whether it is a folder of the path down to the current one, that folder, or below it.
+    TDirectoryListBox list;
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(&list);
+    QVERIFY(accessible && accessible->tableInterface());
+    QStringList descriptions;
+    for (int row = 0; row < list.count(); ++row) {
+        QAccessibleInterface *cell = accessible->tableInterface()->cellAt(row, 0);
+        QVERIFY(cell);
+        QCOMPARE(cell->text(QAccessible::Name), list.item(row)->text());
+        descriptions << cell->text(QAccessible::Description);
+    }
+    const int current = list.currentRow();
+    QCOMPARE(descriptions.at(current), QString("current folder"));
+    for (int row = 0; row < current; ++row)
+        QCOMPARE(descriptions.at(row), QString("parent folder"));
+    QVERIFY(current + 1 < list.count());
+    for (int row = current + 1; row < list.count(); ++row)
+        QCOMPARE(descriptions.at(row), QString("subfolder"));
 }
 
 void FolderListTest::singleClickOnlySelects()

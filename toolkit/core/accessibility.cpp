@@ -1,0 +1,116 @@
+#include "toolkit/core/accessibility.h"
+
+#include "toolkit/core/drawn_control.h"
+#include "toolkit/core/form.h"
+
+#include <QAccessibleWidget>
+#include <QVariant>
+
+namespace
+{
+
+constexpr const char *HiddenProperty = "hiddenFromAssistiveTools";
+
+// A window: its role is the one it was given, and the controls hidden from assistive tools are
+// not among its children.
+class AccessibleForm : public QAccessibleWidget
+{
+public:
+    explicit AccessibleForm(TForm *form) : QAccessibleWidget(form, form->accessibleRole()) {}
+
+    int childCount() const override { return static_cast<int>(shownChildren().size()); }
+
+    QAccessibleInterface *child(int index) const override
+    {
+        const QList<QWidget *> children = shownChildren();
+        if (index < 0 || index >= children.size())
+            return nullptr;
+        return QAccessible::queryAccessibleInterface(children.at(index));
+    }
+
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        if (!child)
+            return -1;
+        return static_cast<int>(shownChildren().indexOf(qobject_cast<QWidget *>(child->object())));
+    }
+
+private:
+    // The direct child widgets, in their order, as QAccessibleWidget takes them.
+    QList<QWidget *> shownChildren() const
+    {
+        QList<QWidget *> children;
+        for (QObject *object : widget()->children()) {
+            auto *child = qobject_cast<QWidget *>(object);
+            if (child && !child->isWindow() && isShownToAssistiveTools(child))
+                children << child;
+        }
+        return children;
+    }
+};
+
+// A control drawn by its window: hidden from Qt all along, it shows wherever the window draws it.
+class AccessibleDrawnControl : public QAccessibleWidget
+{
+public:
+    explicit AccessibleDrawnControl(TDrawnControl *control)
+        : QAccessibleWidget(control, QAccessible::Graphic)
+    {
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.invisible = !isOnScreen();
+        state.offscreen = !isOnScreen();
+        return state;
+    }
+
+    QRect rect() const override
+    {
+        if (!isOnScreen())
+            return {};
+        return {widget()->mapToGlobal(QPoint(0, 0)), widget()->size()};
+    }
+
+private:
+    bool isOnScreen() const
+    {
+        const auto *control = static_cast<const TDrawnControl *>(widget());
+        return control->isShown() && control->parentWidget() &&
+               control->parentWidget()->isVisible();
+    }
+};
+
+QAccessibleInterface *accessibleInterfaceOf(const QString &, QObject *object)
+{
+    if (auto *form = qobject_cast<TForm *>(object))
+        return new AccessibleForm(form);
+    if (auto *control = qobject_cast<TDrawnControl *>(object))
+        return new AccessibleDrawnControl(control);
+    return nullptr;
+}
+
+} // namespace
+
+void installAccessibleInterfaces()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(accessibleInterfaceOf);
+        return true;
+    }();
+    (void)installed;
+}
+
+void hideFromAssistiveTools(QWidget *widget)
+{
+    widget->setProperty(HiddenProperty, true);
+}
+
+bool isShownToAssistiveTools(const QWidget *widget)
+{
+    if (widget->property(HiddenProperty).toBool())
+        return false;
+    // A picture or shape without a name is decoration.
+    return !qobject_cast<const TDrawnControl *>(widget) || !widget->accessibleName().isEmpty();
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+class QWidget;
+
+// What assistive tools (screen readers, through the accessibility bus) are told of the game's
+// windows: each window as what it is, with its title or its own accessible name, and among the
+// controls it draws itself only those given an accessible name; a picture without one is
+// decoration. Installed once, by the first window or drawn control made.
+void installAccessibleInterfaces();
+
+// Leaves a control out of what assistive tools are told, as a label whose text another one
+// reads along with its own. The window description can say the same with the dynamic property
+// "hiddenFromAssistiveTools".
+void hideFromAssistiveTools(QWidget *widget);
+bool isShownToAssistiveTools(const QWidget *widget);
