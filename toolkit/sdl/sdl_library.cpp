@@ -73,6 +73,30 @@ void SDL_TLSCleanup(void)
 
 // The sound device
 
+int SDL_AudioInit(const char *driver_name)
+{
+    LOADED_SDL(SDL_AudioInit);
+    return real ? real(driver_name) : -1;
+}
+
+const char *SDL_GetCurrentAudioDriver(void)
+{
+    LOADED_SDL(SDL_GetCurrentAudioDriver);
+    return real ? real() : nullptr;
+}
+
+int SDL_GetNumAudioDevices(int iscapture)
+{
+    LOADED_SDL(SDL_GetNumAudioDevices);
+    return real ? real(iscapture) : -1;
+}
+
+SDL_AudioStatus SDL_GetAudioDeviceStatus(SDL_AudioDeviceID dev)
+{
+    LOADED_SDL(SDL_GetAudioDeviceStatus);
+    return real ? real(dev) : SDL_AUDIO_STOPPED;
+}
+
 SDL_AudioDeviceID SDL_OpenAudioDevice(const char *device, int iscapture,
                                       const SDL_AudioSpec *desired, SDL_AudioSpec *obtained,
                                       int allowed_changes)
