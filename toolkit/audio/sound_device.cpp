@@ -25,8 +25,14 @@ constexpr Uint16 shortBufferFrames(std::string_view driver)
     return 1024;
 }
 
-// A buffer that ran dry once too often is replaced by one this many times as long.
-constexpr Uint16 SafeFactor = 4;
+// A short buffer that ran dry once too often is replaced by this one, which always kept up.
+constexpr Uint16 SafeBufferFrames = 1024;
+
+// What a sound server holds ahead of the buffer being mixed: measured on the monitor of a null
+// sink, a sound ended up to two buffers and a few milliseconds after it had been mixed, on
+// PulseAudio and on PipeWire (whose graph may run on a longer period than our buffer).
+constexpr int ServerBuffers = 2;
+constexpr auto ServerSlack = 20ms;
 
 // SDL asked for samples this much later than the buffer's length: the card ran dry meanwhile.
 constexpr auto DryRunSlack = 20ms;
@@ -77,9 +83,8 @@ bool SoundDevice::open(BufferLength length)
     if (isOpen())
         return true;
     const char *driver = SDL_GetCurrentAudioDriver();
-    Uint16 frames = shortBufferFrames(driver ? driver : "");
-    if (length == BufferLength::Safe)
-        frames *= SafeFactor;
+    const Uint16 frames =
+        length == BufferLength::Safe ? SafeBufferFrames : shortBufferFrames(driver ? driver : "");
     SDL_AudioSpec wanted = {};
     wanted.freq = DeviceFrequency;
     wanted.format = AUDIO_S16SYS;
@@ -162,5 +167,5 @@ std::optional<SoundDevice::Clock::time_point> SoundDevice::playedOutAt(int voice
     const auto intoBuffer =
         std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
             static_cast<double>(end->byteOffset) / (DeviceFrequency * DeviceBytesPerFrame)));
-    return end->mixedAt + intoBuffer + m_bufferDuration;
+    return end->mixedAt + intoBuffer + ServerBuffers * m_bufferDuration + ServerSlack;
 }

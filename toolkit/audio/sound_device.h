@@ -9,8 +9,7 @@
 #include <span>
 
 // How much sound the device is asked to hold at a time. Short: a hit is heard within a few
-// milliseconds of its tick. Safe: four times as much, for a server that lets a short buffer
-// run dry.
+// milliseconds of its tick. Safe: 23 ms, for a server that lets a short buffer run dry.
 enum class BufferLength { Short, Safe };
 
 // The sound card as SDL opens it, playing what its voice mixer adds up. SDL calls the mixer
@@ -49,8 +48,8 @@ public:
     int playingVoices() const;
     int lateSounds() const;
     // When the last sample of a voice mixed to its end will have been played by the device:
-    // the rest of the buffer it went into, and the buffer the device holds ahead of it. Nothing
-    // for a voice that still plays, or that was stopped.
+    // the rest of the buffer it went into, and what the server holds ahead of it. Nothing for
+    // a voice that still plays, or that was stopped.
     std::optional<Clock::time_point> playedOutAt(int voice) const;
 
 private:

@@ -15,7 +15,7 @@ namespace
 using namespace std::chrono_literals;
 
 // A synchronous sound gives up this long after its own length, whatever the device does.
-constexpr auto EndMargin = 150ms;
+constexpr auto EndMargin = 250ms;
 // Hits that pile up while the device is busy opening are dropped beyond this many.
 constexpr std::size_t MaxWaitingRequests = 16;
 // An open device mixes silence for as long as it is open, costing CPU; outside a match it is
@@ -208,25 +208,37 @@ bool SoundThread::startAudio()
     }
     // SDL 2.26 picks its PulseAudio driver first, also where PipeWire serves that protocol;
     // its own PipeWire driver keeps up with a far shorter buffer. A driver the player names in
-    // SDL_AUDIODRIVER stands. PipeWire may run for the screen alone, with no sound device.
+    // SDL_AUDIODRIVER stands.
     const char *const named = std::getenv("SDL_AUDIODRIVER");
-    if ((!named || !*named) && isPipeWireRunning()) {
-        if (SDL_AudioInit("pipewire") == 0 && SDL_GetNumAudioDevices(0) > 0)
-            return true;
-    } else if (isFresh) {
+    m_isPipeWirePreferred = (!named || !*named) && isPipeWireRunning();
+    if (m_isPipeWirePreferred && SDL_AudioInit("pipewire") == 0)
         return true;
+    m_isPipeWirePreferred = false;
+    return isFresh || SDL_AudioInit(nullptr) == 0;
+}
+
+bool SoundThread::openDeviceOnce()
+{
+    // Started afresh after a failure or a lost device: a driver may keep its connection to a
+    // server that has gone, and another server may have come in its place.
+    const bool isStarted = m_backOff == Clock::duration{} && m_isAudioStarted;
+    if (!isStarted && !startAudio())
+        return false;
+    if (m_device.open(m_bufferLength))
+        return true;
+    // PipeWire may run for the screen alone, with sound left to another server.
+    if (m_isPipeWirePreferred) {
+        m_isPipeWirePreferred = false;
+        return SDL_AudioInit(nullptr) == 0 && m_device.open(m_bufferLength);
     }
-    return SDL_AudioInit(nullptr) == 0;
+    return false;
 }
 
 bool SoundThread::openDevice()
 {
     if (Clock::now() < m_nextOpening)
         return false;
-    // Started afresh after a failure or a lost device: a driver may keep its connection to a
-    // server that has gone, and another server may have come in its place.
-    const bool isStarted = m_backOff == Clock::duration{} && m_isAudioStarted;
-    if ((!isStarted && !startAudio()) || !m_device.open(m_bufferLength)) {
+    if (!openDeviceOnce()) {
         m_backOff = m_backOff == Clock::duration{}
                         ? Clock::duration(FirstBackOff)
                         : std::min<Clock::duration>(2 * m_backOff, LongestBackOff);
@@ -272,8 +284,7 @@ void SoundThread::lookAtDevice()
 
 void SoundThread::serve(SoundRequest &request)
 {
-    const Clock::time_point startBy =
-        request.asked + (request.wait ? WaitedStartLimit : HitStartLimit);
+    Clock::time_point startBy = request.asked + (request.wait ? WaitedStartLimit : HitStartLimit);
     if (!m_device.isOpen() || Clock::now() > startBy ||
         (request.wait && request.wait->isCancelled.load())) {
         if (m_device.isOpen())
@@ -281,11 +292,16 @@ void SoundThread::serve(SoundRequest &request)
         finish(request.wait);
         return;
     }
+    const int conversions = m_sounds.conversions();
     const std::shared_ptr<const ConvertedSound> sound = m_sounds.soundOf(request.path);
     if (!sound || (request.wait && request.wait->isCancelled.load())) {
         finish(request.wait);
         return;
     }
+    // A file met for the first time takes a moment to convert, on a busy machine a long one;
+    // its first sound is given the whole bound from then on.
+    if (m_sounds.conversions() != conversions)
+        startBy = Clock::now() + (request.wait ? WaitedStartLimit : HitStartLimit);
     // On a free voice, or on the oldest one cut off; whatever it played before has stopped.
     const int voice = m_device.start(sound->samples, startBy);
     release(voice);

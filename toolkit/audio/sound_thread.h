@@ -71,6 +71,7 @@ private:
     // Opens the device unless the last failure is too recent; after a failure SDL's audio is
     // started afresh, so that a server that has come back, or another one, is found.
     bool openDevice();
+    bool openDeviceOnce();
 
     void closeDevice();
 
@@ -78,8 +79,8 @@ private:
     // with a longer buffer, once nothing plays.
     void lookAtDevice();
 
-    // SDL's audio started with SDL's PipeWire driver where PipeWire serves sound and the
-    // player has not named a driver; otherwise SDL's own choice.
+    // SDL's audio started with SDL's PipeWire driver where PipeWire runs and the player has
+    // not named a driver; otherwise with SDL's own choice.
     bool startAudio();
 
     void serve(SoundRequest &request);
@@ -124,6 +125,7 @@ private:
     // The sound thread's own.
     SoundDevice m_device{Voices};
     bool m_isAudioStarted = false;
+    bool m_isPipeWirePreferred = false;
     int m_lateSoundsOfThread = 0;
     BufferLength m_bufferLength = BufferLength::Short;
     Clock::duration m_quietSpell;

@@ -2,7 +2,7 @@
 // serves too) for a while and prints each sound heard in it: when it started on the
 // CLOCK_MONOTONIC clock, its peak, how long it sat at full scale and how long it lasted.
 // Usage: kelvane_monitor_onsets SOURCE SECONDS
-// Prints "ready" once recording, then at the end one line per sound:
+// Prints "ready NS" once recording, then at the end one line per sound:
 // "onset NS PEAK FULL_SCALE_US LENGTH_US".
 #include <pulse/error.h>
 #include <pulse/simple.h>
@@ -38,6 +38,15 @@ std::int64_t framesNs(std::int64_t frames)
     return frames * 1'000'000'000 / Rate;
 }
 
+// Time missing from the recording beyond this starts a new stretch.
+constexpr std::int64_t MissedNs = 50'000'000;
+
+// Frames from firstFrame on were played at frameZeroNs plus their own time.
+struct Stretch {
+    std::int64_t firstFrame = 0;
+    std::int64_t frameZeroNs = 0;
+};
+
 struct Sound {
     std::int64_t firstFrame = 0;
     std::int64_t frames = 0;
@@ -66,12 +75,14 @@ int main(int argc, char *argv[])
         return 1;
     }
     const std::int64_t endNs = nowNs() + static_cast<std::int64_t>(std::atof(argv[2]) * 1e9);
-    std::printf("ready\n");
+    std::printf("ready %lld\n", static_cast<long long>(nowNs()));
     std::fflush(stdout);
 
     // When frame 0 was played: each read's time less the length of all frames so far is a late
-    // estimate of it; the earliest over the run is the closest.
-    std::int64_t frameZeroNs = INT64_MAX;
+    // estimate of it; the earliest is the closest. A server stopped for a while (SIGSTOP) may go
+    // on without making up the time it missed: an estimate much later than the best so far
+    // starts a stretch of its own.
+    std::vector<Stretch> stretches{{0, INT64_MAX}};
     std::int64_t frames = 0;
     std::int64_t quietFor = QuietFrames;
     std::int64_t lastLoud = 0;
@@ -109,13 +120,24 @@ int main(int argc, char *argv[])
                 quietFor = frames - lastLoud;
             }
         }
-        frameZeroNs = std::min(frameZeroNs, readAt - framesNs(frames));
+        const std::int64_t estimate = readAt - framesNs(frames);
+        Stretch &last = stretches.back();
+        if (last.frameZeroNs != INT64_MAX && estimate > last.frameZeroNs + MissedNs)
+            stretches.push_back({frames - ReadFrames, estimate});
+        else
+            last.frameZeroNs = std::min(last.frameZeroNs, estimate);
     }
     pa_simple_free(stream);
-    for (const Sound &heard : sounds)
+    for (const Sound &heard : sounds) {
+        std::int64_t frameZeroNs = stretches.front().frameZeroNs;
+        for (const Stretch &stretch : stretches) {
+            if (stretch.firstFrame <= heard.firstFrame)
+                frameZeroNs = stretch.frameZeroNs;
+        }
         std::printf("onset %lld %d %lld %lld\n",
                     static_cast<long long>(frameZeroNs + framesNs(heard.firstFrame)), heard.peak,
                     static_cast<long long>(framesNs(heard.fullScaleFrames) / 1000),
                     static_cast<long long>(framesNs(heard.frames) / 1000));
+    }
     return 0;
 }
