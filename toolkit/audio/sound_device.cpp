@@ -37,6 +37,11 @@ constexpr auto ServerSlack = 20ms;
 // SDL asked for samples this much later than the buffer's length: the card ran dry meanwhile.
 constexpr auto DryRunSlack = 20ms;
 
+// SDL's PipeWire driver does not tell when its server has gone; a device that has not asked
+// for samples for this long is taken for lost. Closing it waits for a server that has stopped
+// until it goes on or ends, which holds up the sound thread only.
+constexpr auto Unanswered = 400ms;
+
 // Keeps SDL's thread out of the mixer; nothing to keep out while the device is closed.
 class DeviceLock
 {
@@ -68,6 +73,7 @@ void SDLCALL SoundDevice::mixInto(void *device, Uint8 *output, int bytes)
         now - self.m_lastMix > 2 * self.m_bufferDuration + DryRunSlack)
         ++self.m_dryRuns;
     self.m_lastMix = now;
+    self.m_lastMixTicks = now.time_since_epoch().count();
     self.m_mixer.mix({output, static_cast<std::size_t>(bytes)}, now);
 }
 
@@ -94,6 +100,7 @@ bool SoundDevice::open(BufferLength length)
     wanted.userdata = this;
     SDL_AudioSpec obtained = {};
     m_lastMix = {};
+    m_lastMixTicks = 0;
     m_dryRuns = 0;
     // No change allowed but the buffer's length: when the card wants another format SDL
     // converts to it, so that sounds converted earlier still fit a reopened device.
@@ -103,6 +110,7 @@ bool SoundDevice::open(BufferLength length)
     m_bufferLength = length;
     m_bufferDuration = std::chrono::duration_cast<Clock::duration>(
         std::chrono::duration<double>(static_cast<double>(obtained.samples) / DeviceFrequency));
+    m_openedAt = Clock::now();
     SDL_PauseAudioDevice(m_device, 0);
     return true;
 }
@@ -122,7 +130,14 @@ bool SoundDevice::isOpen() const
 
 bool SoundDevice::isLost() const
 {
-    return m_device != 0 && SDL_GetAudioDeviceStatus(m_device) == SDL_AUDIO_STOPPED;
+    if (m_device == 0)
+        return false;
+    if (SDL_GetAudioDeviceStatus(m_device) == SDL_AUDIO_STOPPED)
+        return true;
+    const Clock::rep ticks = m_lastMixTicks.load();
+    const Clock::time_point lastMix =
+        ticks != 0 ? Clock::time_point(Clock::duration(ticks)) : m_openedAt;
+    return Clock::now() - lastMix > Unanswered;
 }
 
 int SoundDevice::start(std::span<const unsigned char> samples, Clock::time_point startBy)

@@ -34,8 +34,9 @@ public:
     void close();
     bool isOpen() const;
     BufferLength bufferLength() const { return m_bufferLength; }
-    // The device was lost while open (its server ended, or the card went away); it plays no
-    // more and must be closed and opened again.
+    // The device was lost while open (its server ended, or the card went away), or SDL has
+    // not asked for samples for a long while (its server stopped answering); it plays no more
+    // and must be closed and opened again.
     bool isLost() const;
     // How often since the device opened SDL asked for samples much later than the buffer's
     // length after the last time: the card has run dry meanwhile, and the listener heard a gap.
@@ -59,7 +60,9 @@ private:
     BufferLength m_bufferLength = BufferLength::Short;
     Clock::duration m_bufferDuration{};
     VoiceMixer m_mixer;
-    // SDL's thread's own, but for the count.
+    // SDL's thread's own, but for the count and the time of the last mix.
     Clock::time_point m_lastMix;
+    std::atomic<Clock::rep> m_lastMixTicks{0};
+    Clock::time_point m_openedAt;
     std::atomic<int> m_dryRuns{0};
 };

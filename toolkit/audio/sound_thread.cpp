@@ -285,9 +285,9 @@ void SoundThread::lookAtDevice()
 void SoundThread::serve(SoundRequest &request)
 {
     Clock::time_point startBy = request.asked + (request.wait ? WaitedStartLimit : HitStartLimit);
-    if (!m_device.isOpen() || Clock::now() > startBy ||
-        (request.wait && request.wait->isCancelled.load())) {
-        if (m_device.isOpen())
+    const bool isLate = Clock::now() > startBy;
+    if (!m_device.isOpen() || isLate || (request.wait && request.wait->isCancelled.load())) {
+        if (isLate)
             ++m_lateSoundsOfThread;
         finish(request.wait);
         return;

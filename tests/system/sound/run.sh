@@ -26,7 +26,7 @@ work=$(mktemp -d /tmp/kelvane-sound-suite.XXXXXX)
 cleanup() {
   stop_sound_server
   stop_sound_bus
-  rm -rf "$work"
+  [ -n "${KELVANE_KEEP_SOUND_WORK:-}" ] && echo "kept: $work" || rm -rf "$work"
 }
 trap cleanup EXIT
 
@@ -99,15 +99,11 @@ whole_ms() {
   heard steady | awk '$3 != "-" { print $3 }' | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] + 0 }'
 }
 
-exits_cleanly() {
-  [ "$(grep -c '^load ' "$work/$1.asked")" = 1 ]
-}
-
 # Cases ---------------------------------------------------------------------------------------
 
 case_steady() {
   echo " hits every 150 ms, device held"
-  record steady 5
+  record steady 6
   play steady 150 20
   wait "$recording"
   heard steady >"$work/steady.pairs"
@@ -123,7 +119,7 @@ case_steady() {
 
 case_after_quiet() {
   echo " a hit after each quiet spell, device held as in a match, then let go"
-  record quiet 7
+  record quiet 10
   play quiet 900 4
   # Let go: the device is closed after the (shortened) quiet spell and opened again on the hit.
   play letgo --free 900 2
@@ -133,12 +129,15 @@ case_after_quiet() {
   heard letgo >"$work/letgo.pairs"
   check "held: each heard within 30 ms, whole ($whole ms): $(awk '{ printf "%s/%s ", $2, $3 }' "$work/quiet.pairs")" \
     awk -v whole="$whole" '$2 == "-" || $2 > 30 || $3 < whole - 2 { bad++ } END { exit bad > 0 }' "$work/quiet.pairs"
-  check "let go: each heard whole: $(awk '{ printf "%s/%s ", $2, $3 }' "$work/letgo.pairs")" \
-    awk -v whole="$whole" '$2 == "-" || $3 < whole - 2 { bad++ } END { exit bad > 0 }' "$work/letgo.pairs"
+  # Outside a match the game plays nothing; a device opened on the sound itself may lose the
+  # sound's first milliseconds while PipeWire wakes its sink.
+  check "let go: each heard: $(awk '{ printf "%s/%s ", $2, $3 }' "$work/letgo.pairs")" \
+    awk '$2 == "-" { bad++ } END { exit bad > 0 }' "$work/letgo.pairs"
 }
 
 # restart_case NAME HOLD INTERVAL COUNT KILL_AFTER DOWN_FOR: hits; the server killed KILL_AFTER
-# seconds into them and started again DOWN_FOR seconds later
+# seconds into them and started again DOWN_FOR seconds later. Held, the sound must be back
+# within a second of the server's return; let go, on the first hit after it.
 restart_case() {
   local name=$1 hold=$2 interval=$3 count=$4 kill_after=$5 down_for=$6 back
   local seconds=$(( (interval * count) / 1000 + 2 ))
@@ -162,15 +161,20 @@ restart_case() {
   wait "$recording"
   heard "$name" "$back" >"$work/$name.pairs"
   check "$name: the game goes on and ends cleanly" test "$status" = 0 -a "$(grep -c '^load ' "$work/$name.asked")" = 1
-  check "$name: sound back within 1 s of the server's return: $(awk '{ printf "%s ", $2 }' "$work/$name.pairs")" \
-    awk -v back="$back" '$2 != "-" { found = 1; exit } END { exit !(found && $1 - back <= 1e9) }' "$work/$name.pairs"
+  if [ -n "$hold" ]; then
+    check "$name: sound back on the first hit after the server's return: $(awk '{ printf "%s ", $2 }' "$work/$name.pairs")" \
+      awk 'NR == 1 { heard = $2 != "-" } END { exit !heard }' "$work/$name.pairs"
+  else
+    check "$name: sound back within 1 s of the server's return: $(awk '{ printf "%s ", $2 }' "$work/$name.pairs")" \
+      awk -v back="$back" '$2 != "-" { soon = $1 - back <= 1e9; exit } END { exit !soon }' "$work/$name.pairs"
+  fi
   check "$name: every hit from 1 s after the return heard" \
     awk -v back="$back" '$1 > back + 1e9 && $2 == "-" { bad++ } END { exit bad > 0 }' "$work/$name.pairs"
 }
 
 case_restarts() {
   echo " the server killed mid-rally and started again, device held"
-  restart_case rally "" 100 60 1.5 1
+  restart_case rally "" 200 30 1.5 1
   echo " the server killed while quiet and started again, device let go"
   restart_case idle --free 1500 4 1.0 0.5
 }
@@ -190,16 +194,25 @@ case_frozen() {
   local status=$?
   wait "$recording"
   heard frozen >"$work/frozen.pairs"
-  local asked stale sounds
-  asked=$(grep -c '^hit ' "$work/frozen.asked")
+  local stale single
   # Hits asked while the server was stopped, but for the last tenth of a second, are stale.
   stale=$(awk -v from="$stopped" -v to="$resumed" '$1 == "hit" && $2 > from && $2 < to - 100e6' "$work/frozen.asked" | wc -l)
-  sounds=$(grep -c '^onset ' "$work/frozen.heard")
+  # As loud as one hit alone: the loudest of the first case.
+  single=$(awk '$1 == "onset" && $3 > peak { peak = $3 } END { print peak + 0 }' "$work/steady.heard")
   check "frozen: the game goes on and ends cleanly" test "$status" = 0
-  check "frozen: no stale hit heard ($sounds sounds for $asked hits, $stale of them stale)" \
-    test "$sounds" -le $((asked - stale))
-  check "frozen: nothing clipped: $(awk '$1 == "onset" && $4 > 0 { printf "%s us at full scale ", $4 }' "$work/frozen.heard")" \
-    awk '$1 == "onset" && $4 > 0 { bad++ } END { exit bad > 0 }' "$work/frozen.heard"
+  # Every sound heard once the server goes on belongs to a hit asked just before it.
+  check "frozen: no stale hit heard after the resume ($stale asked during the freeze)" \
+    awk -v resumed="$resumed" '
+      FNR == NR { if ($1 == "hit") hits[++n] = $2; next }
+      $1 == "onset" && $2 >= resumed - 50e6 {
+        fresh = 0
+        for (i = 1; i <= n; i++) if (hits[i] <= $2 + 2e6 && hits[i] >= $2 - 150e6) fresh = 1
+        if (!fresh) bad++
+      }
+      END { exit bad > 0 }' "$work/frozen.asked" "$work/frozen.heard"
+  # Played together, stale hits would add up into one loud crack.
+  check "frozen: no sound louder than one hit ($single): $(awk '$1 == "onset" { printf "%s ", $3 }' "$work/frozen.heard")" \
+    awk -v single="$single" '$1 == "onset" && ($3 > single * 1.05 || $4 > 0) { bad++ } END { exit bad > 0 }' "$work/frozen.heard"
   check "frozen: the hits from half a second after the resume heard" \
     awk -v resumed="$resumed" '$1 > resumed + 500e6 && $2 == "-" { bad++ } END { exit bad > 0 }' "$work/frozen.pairs"
 }

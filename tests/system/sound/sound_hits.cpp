@@ -86,7 +86,8 @@ int main(int argc, char *argv[])
         say("open");
     if (isHeld)
         holdSoundDevice();
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // As long as the ball takes to cross the field before the first hit of a match.
+    std::this_thread::sleep_for(std::chrono::seconds(1));
     auto next = std::chrono::steady_clock::now();
     for (int hit = 0; hit < count; ++hit) {
         std::this_thread::sleep_until(next);
