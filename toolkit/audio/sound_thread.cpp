@@ -251,6 +251,7 @@ bool SoundThread::openDevice()
     m_isDeviceOpen = true;
     m_lastSound = Clock::now();
     m_lastLook = m_lastSound;
+    m_openedAt = m_lastSound;
     return true;
 }
 
@@ -284,7 +285,12 @@ void SoundThread::lookAtDevice()
 
 void SoundThread::serve(SoundRequest &request)
 {
-    Clock::time_point startBy = request.asked + (request.wait ? WaitedStartLimit : HitStartLimit);
+    const Clock::duration limit = request.wait ? WaitedStartLimit : HitStartLimit;
+    // A sound that found the device closed, and was still fresh when it had been opened, is
+    // given the whole bound from the opening on; sounds held up by a server that stopped
+    // answering are not.
+    const bool isOpenedForIt = m_openedAt > request.asked && m_openedAt - request.asked < limit;
+    Clock::time_point startBy = (isOpenedForIt ? m_openedAt : request.asked) + limit;
     const bool isLate = Clock::now() > startBy;
     if (!m_device.isOpen() || isLate || (request.wait && request.wait->isCancelled.load())) {
         if (isLate)
@@ -301,7 +307,7 @@ void SoundThread::serve(SoundRequest &request)
     // A file met for the first time takes a moment to convert, on a busy machine a long one;
     // its first sound is given the whole bound from then on.
     if (m_sounds.conversions() != conversions)
-        startBy = Clock::now() + (request.wait ? WaitedStartLimit : HitStartLimit);
+        startBy = Clock::now() + limit;
     // On a free voice, or on the oldest one cut off; whatever it played before has stopped.
     const int voice = m_device.start(sound->samples, startBy);
     release(voice);

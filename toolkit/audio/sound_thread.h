@@ -133,6 +133,7 @@ private:
     Clock::time_point m_nextOpening{}; // no try before this, after a failure
     Clock::time_point m_lastLook{};    // at the device, to notice it lost
     Clock::time_point m_lastSound;
+    Clock::time_point m_openedAt{};
     std::array<Voice, Voices> m_voices{};
     ConvertedSounds m_sounds{
         [this](const std::shared_ptr<const ConvertedSound> &sound) { stopPlaying(sound); }};
