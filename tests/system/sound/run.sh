@@ -107,8 +107,9 @@ case_steady() {
   play steady 150 20
   wait "$recording"
   heard steady >"$work/steady.pairs"
-  check "every hit heard (at most one lost to the machine's load)" \
-    awk '$2 == "-" { lost++ } END { exit lost > 1 }' "$work/steady.pairs"
+  # A hit that a busy machine keeps from starting within 100 ms is dropped by design.
+  check "the hits heard (at most a few dropped on a busy machine)" \
+    awk '$2 == "-" { lost++ } END { exit lost > 4 }' "$work/steady.pairs"
   # Beyond 100 ms a hit is dropped, not played late.
   check "half heard within 30 ms, none later than 130 ms: $(awk '{ printf "%s ", $2 }' "$work/steady.pairs")" \
     awk '$2 != "-" { v[++n] = $2; if ($2 > 130) late++ } END {

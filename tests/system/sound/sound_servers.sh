@@ -6,7 +6,8 @@
 #   stop_sound_server                              ends it (SIGKILL: as a crash does)
 #   freeze_sound_server / thaw_sound_server        SIGSTOP / SIGCONT its audio graph
 #   sound_server_log                               the end of its log, to tell why it failed
-# Returns non-zero when the server does not answer within 10 s.
+# Returns non-zero when the server does not answer within 30 s (a busy machine is slow to start
+# PipeWire's three processes).
 
 sound_server_kind=""
 sound_server_folder=""
@@ -20,7 +21,7 @@ sound_server_log() {
 # Until the server answers over the PulseAudio protocol and its null sink is the default.
 _wait_for_sound_server() {
   local i
-  for ((i = 0; i < 200; i++)); do
+  for ((i = 0; i < 600; i++)); do
     if pactl info 2>/dev/null | grep -q '^Default Sink: kelvane_null$'; then
       return 0
     fi
