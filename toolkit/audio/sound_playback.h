@@ -25,9 +25,8 @@ void releaseSoundDevice();
 // starts the sound and returns at once; it mixes with the sound already playing, and a sound
 // that cannot start within a tenth of a second (a sound server that stalls) is dropped rather
 // than heard late. Synchronous: returns once the device has played the sound out, and never
-// much later than the sound's own length, with
-// the windows repainting but taking no input meanwhile. Until the device is open, and when
-// there is none, every sound is silent. A missing or unplayable file, one that is no regular
+// much later than the sound's own length, with the windows repainting but taking no input
+// meanwhile. Until the device is open, and while there is none, every sound is silent. A missing or unplayable file, one that is no regular
 // file, or one too large to play within the game's bounds plays nothing and says nothing.
 // Files are read and converted away from the calling thread; an unchanged file is converted
 // only once.
