@@ -11,13 +11,16 @@
 #                  the bare window (start_instructions.sh, then play_instructions.sh)
 #   controllers    the CPU in play and idle without and with a game controller (controllers.sh)
 #   stress         the folder list and the sound under stress, without a display (stress.sh)
+#   sound          how soon a hit is heard on real PulseAudio and PipeWire servers, beside a
+#                  minimal SDL2 program (sound_latency.sh; its build folder is the test build,
+#                  default build/, as it uses the sound suite's programs)
 #   all            each of them in turn
 # The last figures, beside their floors and aims, are kept in bench/baseline.md.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 
 usage() {
-  sed -n '5,15s/^# \{0,1\}//p' "$0"
+  sed -n '5,18s/^# \{0,1\}//p' "$0"
   exit 2
 }
 
@@ -30,6 +33,7 @@ case $what in
   instructions) "$here/start_instructions.sh" "$@" && exec "$here/play_instructions.sh" "$@" ;;
   controllers) exec "$here/controllers.sh" "$@" ;;
   stress) exec "$here/stress.sh" "$@" ;;
+  sound) exec "$here/sound_latency.sh" "$@" ;;
   all)
     failed=()
     for measure in game instructions controllers stress; do

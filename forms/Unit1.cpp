@@ -59,6 +59,7 @@ void TForm1::Splash(QObject *)
 
 void TForm1::StartButtonClick(QObject *)
 {
+    holdSoundDevice(); // open before the first hit can need it
     Timer1->setEnabled(true);
     Timer2->setEnabled(true);
     DiffButton->setEnabled(false);
@@ -70,6 +71,7 @@ void TForm1::StopButtonClick(QObject *)
     Timer2->setEnabled(false);
     DiffButton->setEnabled(true);
     Match.putBallHome(this);
+    releaseSoundDevice();
 }
 
 void TForm1::ExitButtonClick(QObject *)
@@ -150,6 +152,7 @@ void TForm1::endMatch()
     Timer2->setEnabled(false);
     Match.putBallHome(this);
     playSound(TickEvent::MatchEnd);
+    releaseSoundDevice();
     Application->messageBox(QStringLiteral("Game over !"));
     Clock.Seconds = 0;
     DiffButton->setEnabled(true);

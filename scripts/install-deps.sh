@@ -14,6 +14,9 @@ packages=(
   libxcb1-dev
   # the sound test with a PulseAudio server that never answers: SDL loads this client library
   libpulse0
+  # the sound suite and benchmark on real sound servers of their own (PulseAudio, and PipeWire
+  # with its PulseAudio service and session manager), driven and recorded with pactl
+  pulseaudio pulseaudio-utils pipewire pipewire-bin pipewire-pulse wireplumber libpulse-dev
   # the game's font, so it looks the same on every machine
   fonts-liberation
   # sanitizer and fuzzing runtimes

@@ -37,6 +37,16 @@ void startSoundDevice()
     soundThread().start();
 }
 
+void holdSoundDevice()
+{
+    soundThread().setHeld(true);
+}
+
+void releaseSoundDevice()
+{
+    soundThread().setHeld(false);
+}
+
 void sndPlaySound(std::string_view fileName, PlayMode mode)
 {
     SoundThread &thread = soundThread();

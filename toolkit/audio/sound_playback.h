@@ -13,11 +13,20 @@ enum class PlayMode { Asynchronous, Synchronous };
 // it too, if start-up has not.
 void startSoundDevice();
 
+// Between these two, the device is kept open, so that the first sound after a quiet spell
+// starts as soon as any other; call them as a match starts and once it is over. Outside them it
+// is let go after a few quiet seconds and costs nothing. A device that cannot be opened or is
+// lost (its sound server ended or restarted) is looked for again within a second while held,
+// and otherwise on the next sound.
+void holdSoundDevice();
+void releaseSoundDevice();
+
 // Plays a wave file named by a bare file name, found in the current directory. Asynchronous:
-// starts the sound and returns at once; it mixes with the sounds already playing. Synchronous:
-// returns when the sound has finished, and never much later than the sound's own length, with
-// the windows repainting but taking no input meanwhile. Until the device is open, and when
-// there is none, every sound is silent. A missing or unplayable file, one that is no regular
+// starts the sound and returns at once; it mixes with the sound already playing, and a sound
+// that cannot start within a tenth of a second (a sound server that stalls) is dropped rather
+// than heard late. Synchronous: returns once the device has played the sound out, and never
+// much later than the sound's own length, with the windows repainting but taking no input
+// meanwhile. Until the device is open, and while there is none, every sound is silent. A missing or unplayable file, one that is no regular
 // file, or one too large to play within the game's bounds plays nothing and says nothing.
 // Files are read and converted away from the calling thread; an unchanged file is converted
 // only once.
@@ -29,12 +38,17 @@ SoundDeviceState soundDeviceState();
 // How much of the mixer is in use: sounds still playing, voices still holding a sound, and
 // converted sounds kept for the next hit; all stay within fixed bounds, however many sounds are
 // started. How many files have been converted so far, and whether the device is open at the
-// moment: it is let go after a few quiet seconds and opened again for the next sound.
+// moment: it is let go after a few quiet seconds and opened again for the next sound. How many
+// sounds were dropped for starting late, attempts at opening the device failed, and open
+// devices were lost.
 struct SoundPlaybackLoad {
     int playingVoices = 0;
     int loadedSounds = 0;
     int keptSounds = 0;
     int conversions = 0;
     bool isDeviceOpen = false;
+    int lateSounds = 0;
+    int failedOpenings = 0;
+    int lostDevices = 0;
 };
 SoundPlaybackLoad soundPlaybackLoad();

@@ -3,7 +3,10 @@
 #include "toolkit/sdl/sdl_subsystems.h"
 
 #include <SDL.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <string>
 #include <thread>
 
 namespace
@@ -12,15 +15,57 @@ namespace
 using namespace std::chrono_literals;
 
 // A synchronous sound gives up this long after its own length, whatever the device does.
-constexpr auto EndMargin = 150ms;
+constexpr auto EndMargin = 250ms;
 // Hits that pile up while the device is busy opening are dropped beyond this many.
 constexpr std::size_t MaxWaitingRequests = 16;
-// An open device mixes silence for as long as it is open, costing CPU; it is let go after this
-// long without a sound, which keeps it open between the hits of a match.
+// An open device mixes silence for as long as it is open, costing CPU; outside a match it is
+// let go after this long without a sound.
 constexpr auto QuietSpell = 3s;
 // How often the voices are looked at once a sound should have ended, until the device has
 // played it out; before that, the thread sleeps until the first sound should end.
 constexpr auto PlayingPoll = 5ms;
+// A hit that has not started this long after its tick is dropped: late, it would no longer go
+// with the bounce, and hits held up together would sound as one crack. The end sound, which the
+// game waits for, is given as long as the wait lasts (see sound_playback.cpp).
+constexpr auto HitStartLimit = 100ms;
+constexpr auto WaitedStartLimit = 1s;
+// While the device is held, this often the thread looks whether it has been lost, so that it
+// is opened again before the next hit needs it.
+constexpr auto LostPoll = 200ms;
+// A failed opening is tried again no sooner than this, doubling after every failure up to the
+// longest; never given up for good.
+constexpr auto FirstBackOff = 50ms;
+constexpr auto LongestBackOff = 500ms;
+// A short buffer that ran dry this often is replaced by the safe one.
+constexpr int DryRunsBeforeSafe = 3;
+
+// Tests shorten the quiet spell with KELVANE_SOUND_QUIET_MS (milliseconds), so that they need
+// not wait it out; the game has no use for it.
+std::chrono::steady_clock::duration quietSpell()
+{
+    const char *const given = std::getenv("KELVANE_SOUND_QUIET_MS");
+    if (!given || !*given)
+        return QuietSpell;
+    char *end = nullptr;
+    const long milliseconds = std::strtol(given, &end, 10);
+    if (*end != '\0' || milliseconds < 0 || milliseconds > 60'000)
+        return QuietSpell;
+    return std::chrono::milliseconds(milliseconds);
+}
+
+// Whether a PipeWire server listens for this user: its socket, where libpipewire looks for it.
+bool isPipeWireRunning()
+{
+    const char *folder = std::getenv("PIPEWIRE_RUNTIME_DIR");
+    if (!folder || !*folder)
+        folder = std::getenv("XDG_RUNTIME_DIR");
+    const char *remote = std::getenv("PIPEWIRE_REMOTE");
+    if (!folder || !*folder)
+        return false;
+    const std::string socket =
+        std::string(folder) + "/" + (remote && *remote ? remote : "pipewire-0");
+    return ::access(socket.c_str(), F_OK) == 0;
+}
 
 } // namespace
 
@@ -38,7 +83,7 @@ void SoundThread::start()
 bool SoundThread::request(SoundRequest request)
 {
     start();
-    if (m_state.load() != SoundDeviceState::Open)
+    if (m_state.load() == SoundDeviceState::Opening)
         return false;
     {
         std::lock_guard lock(m_mutex);
@@ -59,37 +104,48 @@ void SoundThread::wake()
     m_wake.notify_one();
 }
 
+void SoundThread::setHeld(bool isHeld)
+{
+    start();
+    {
+        std::lock_guard lock(m_mutex);
+        m_isHeld = isHeld;
+        m_isLookAsked = true;
+    }
+    m_wake.notify_one();
+}
+
 SoundPlaybackLoad SoundThread::load() const
 {
-    return {m_playingVoices.load(), m_loadedSounds.load(), m_keptSounds.load(),
-            m_conversions.load(), m_isDeviceOpen.load()};
+    return {m_playingVoices.load(),  m_loadedSounds.load(), m_keptSounds.load(),
+            m_conversions.load(),    m_isDeviceOpen.load(), m_lateSounds.load(),
+            m_failedOpenings.load(), m_lostDevices.load()};
 }
 
 void SoundThread::run()
 {
+    m_quietSpell = quietSpell();
     // The first opening may never return when a sound server takes the connection and never
     // answers; meanwhile the game plays nothing, and this thread holds SDL's opening gate.
     // So every other SDL subsystem is opened before this thread starts (at start-up,
     // startSoundDevice comes after the game controllers).
-    if (!openSdlSubsystems(SDL_INIT_AUDIO) || !openDevice()) {
-        m_state = SoundDeviceState::Unavailable;
-        SDL_TLSCleanup(); // SDL's error text for this thread
-        return;
-    }
-    m_state = SoundDeviceState::Open;
+    const bool isOpen = openDevice();
+    m_state = isOpen ? SoundDeviceState::Open : SoundDeviceState::Unavailable;
     for (;;) {
         std::deque<SoundRequest> requests = waitForWork();
+        lookAtDevice();
+        if (!m_device.isOpen() && (m_isHeld.load() || !requests.empty()))
+            openDevice();
+        m_state = m_device.isOpen() ? SoundDeviceState::Open : SoundDeviceState::Unavailable;
         for (SoundRequest &request : requests)
             serve(request);
         lookAtVoices();
-        if (m_hasReopeningFailed) {
-            m_state = SoundDeviceState::Unavailable;
-            SDL_TLSCleanup();
-            return;
-        }
-        if (m_device.isOpen() && m_playingVoices.load() == 0 &&
-            Clock::now() - m_lastSound >= QuietSpell)
+        if (m_device.isOpen() && !m_isHeld.load() && m_loadedSounds.load() == 0 &&
+            Clock::now() - m_lastSound >= m_quietSpell)
             closeDevice();
+        // SDL's error text for this thread, left by a failed opening.
+        if (!m_device.isOpen())
+            SDL_TLSCleanup();
     }
 }
 
@@ -97,29 +153,39 @@ std::deque<SoundRequest> SoundThread::waitForWork()
 {
     std::unique_lock lock(m_mutex);
     const auto hasWork = [this] { return !m_requests.empty() || m_isLookAsked; };
-    if (hasCancelledWait())
-        m_wake.wait_for(lock, PlayingPoll, hasWork);
-    else if (m_playingVoices.load() > 0)
-        m_wake.wait_until(lock, nextLookAtPlaying(), hasWork);
-    else if (m_device.isOpen())
-        m_wake.wait_until(lock, m_lastSound + QuietSpell, hasWork);
-    else
+    const Clock::time_point next = nextLook();
+    if (next == Clock::time_point::max())
         m_wake.wait(lock, hasWork);
+    else
+        m_wake.wait_until(lock, next, hasWork);
     m_isLookAsked = false;
     std::deque<SoundRequest> requests;
     requests.swap(m_requests);
     return requests;
 }
 
-SoundThread::Clock::time_point SoundThread::nextLookAtPlaying() const
+SoundThread::Clock::time_point SoundThread::nextLook() const
 {
-    const Clock::time_point poll = Clock::now() + PlayingPoll;
-    Clock::time_point firstEnd = Clock::time_point::max();
+    const Clock::time_point now = Clock::now();
+    if (hasCancelledWait())
+        return now + PlayingPoll;
+    Clock::time_point next = Clock::time_point::max();
+    bool isHolding = false;
     for (const Voice &voice : m_voices) {
-        if (voice.sound)
-            firstEnd = std::min(firstEnd, voice.endsAt);
+        if (voice.sound) {
+            next = std::min(next, std::max(now + PlayingPoll, voice.endsAt));
+            isHolding = true;
+        }
     }
-    return firstEnd == Clock::time_point::max() ? poll : std::max(poll, firstEnd);
+    if (m_device.isOpen()) {
+        if (m_isHeld.load() || isHolding)
+            next = std::min(next, m_lastLook + LostPoll);
+        else
+            next = std::min(next, m_lastSound + m_quietSpell);
+    } else if (m_isHeld.load()) {
+        next = std::min(next, m_nextOpening);
+    }
+    return next;
 }
 
 bool SoundThread::hasCancelledWait() const
@@ -131,12 +197,61 @@ bool SoundThread::hasCancelledWait() const
     return false;
 }
 
+bool SoundThread::startAudio()
+{
+    bool isFresh = false;
+    if (!m_isAudioStarted) {
+        if (!openSdlSubsystems(SDL_INIT_AUDIO))
+            return false;
+        m_isAudioStarted = true;
+        isFresh = true;
+    }
+    // SDL 2.26 picks its PulseAudio driver first, also where PipeWire serves that protocol;
+    // its own PipeWire driver keeps up with a far shorter buffer. A driver the player names in
+    // SDL_AUDIODRIVER stands.
+    const char *const named = std::getenv("SDL_AUDIODRIVER");
+    m_isPipeWirePreferred = (!named || !*named) && isPipeWireRunning();
+    if (m_isPipeWirePreferred && SDL_AudioInit("pipewire") == 0)
+        return true;
+    m_isPipeWirePreferred = false;
+    return isFresh || SDL_AudioInit(nullptr) == 0;
+}
+
+bool SoundThread::openDeviceOnce()
+{
+    // Started afresh after a failure or a lost device: a driver may keep its connection to a
+    // server that has gone, and another server may have come in its place.
+    const bool isStarted = m_backOff == Clock::duration{} && m_isAudioStarted;
+    if (!isStarted && !startAudio())
+        return false;
+    if (m_device.open(m_bufferLength))
+        return true;
+    // PipeWire may run for the screen alone, with sound left to another server.
+    if (m_isPipeWirePreferred) {
+        m_isPipeWirePreferred = false;
+        return SDL_AudioInit(nullptr) == 0 && m_device.open(m_bufferLength);
+    }
+    return false;
+}
+
 bool SoundThread::openDevice()
 {
-    if (!m_device.open())
+    if (Clock::now() < m_nextOpening)
         return false;
+    if (!openDeviceOnce()) {
+        m_backOff = m_backOff == Clock::duration{}
+                        ? Clock::duration(FirstBackOff)
+                        : std::min<Clock::duration>(2 * m_backOff, LongestBackOff);
+        m_nextOpening = Clock::now() + m_backOff;
+        ++m_failedOpenings;
+        return false;
+    }
+    m_backOff = {};
+    m_nextOpening = {};
     m_isDeviceOpen = true;
     m_lastSound = Clock::now();
+    m_lastLook = m_lastSound;
+    m_openedAt = m_lastSound;
     return true;
 }
 
@@ -147,20 +262,54 @@ void SoundThread::closeDevice()
     lookAtVoices();
 }
 
+void SoundThread::lookAtDevice()
+{
+    if (!m_device.isOpen())
+        return;
+    m_lastLook = Clock::now();
+    if (m_device.isLost()) {
+        ++m_lostDevices;
+        closeDevice();
+        // Its driver is started afresh before the next opening, which may come at once.
+        m_backOff = FirstBackOff;
+        m_nextOpening = {};
+        return;
+    }
+    if (m_bufferLength == BufferLength::Short && m_device.dryRuns() >= DryRunsBeforeSafe &&
+        m_device.playingVoices() == 0) {
+        m_bufferLength = BufferLength::Safe;
+        closeDevice();
+        openDevice();
+    }
+}
+
 void SoundThread::serve(SoundRequest &request)
 {
+    const Clock::duration limit = request.wait ? WaitedStartLimit : HitStartLimit;
+    // A sound that found the device closed, and was still fresh when it had been opened, is
+    // given the whole bound from the opening on; sounds held up by a server that stopped
+    // answering are not.
+    const bool isOpenedForIt = m_openedAt > request.asked && m_openedAt - request.asked < limit;
+    Clock::time_point startBy = (isOpenedForIt ? m_openedAt : request.asked) + limit;
+    const bool isLate = Clock::now() > startBy;
+    if (!m_device.isOpen() || isLate || (request.wait && request.wait->isCancelled.load())) {
+        if (isLate)
+            ++m_lateSoundsOfThread;
+        finish(request.wait);
+        return;
+    }
+    const int conversions = m_sounds.conversions();
     const std::shared_ptr<const ConvertedSound> sound = m_sounds.soundOf(request.path);
     if (!sound || (request.wait && request.wait->isCancelled.load())) {
         finish(request.wait);
         return;
     }
-    if (!m_device.isOpen() && !openDevice()) {
-        m_hasReopeningFailed = true;
-        finish(request.wait);
-        return;
-    }
+    // A file met for the first time takes a moment to convert, on a busy machine a long one;
+    // its first sound is given the whole bound from then on.
+    if (m_sounds.conversions() != conversions)
+        startBy = Clock::now() + limit;
     // On a free voice, or on the oldest one cut off; whatever it played before has stopped.
-    const int voice = m_device.start(sound->samples);
+    const int voice = m_device.start(sound->samples, startBy);
     release(voice);
     m_lastSound = Clock::now();
     m_voices[voice] = {sound, request.wait, m_lastSound + sound->length()};
@@ -182,16 +331,23 @@ void SoundThread::stopPlaying(const std::shared_ptr<const ConvertedSound> &sound
 
 void SoundThread::lookAtVoices()
 {
+    const Clock::time_point now = Clock::now();
     for (int voice = 0; voice < Voices; ++voice) {
         Voice &held = m_voices[voice];
         if (!held.sound)
             continue;
         if (held.wait && held.wait->isCancelled.load())
             m_device.stop(voice);
-        if (!m_device.isPlaying(voice)) {
-            release(voice);
-            m_lastSound = Clock::now(); // the quiet spell counts from the end of a sound
+        if (m_device.isPlaying(voice))
+            continue;
+        // Mixed to its end: over once the device has played out what it holds ahead of it.
+        const std::optional<Clock::time_point> playedOut = m_device.playedOutAt(voice);
+        if (playedOut && *playedOut > now) {
+            held.endsAt = *playedOut;
+            continue;
         }
+        release(voice);
+        m_lastSound = now; // the quiet spell counts from the end of a sound
     }
     publish();
 }
@@ -218,6 +374,7 @@ void SoundThread::publish()
     m_playingVoices = m_device.playingVoices();
     m_keptSounds = m_sounds.keptSounds();
     m_conversions = m_sounds.conversions();
+    m_lateSounds = m_lateSoundsOfThread + m_device.lateSounds();
     for (const std::shared_ptr<SoundWait> &wait : m_finishedWaits)
         finish(wait);
     m_finishedWaits.clear();

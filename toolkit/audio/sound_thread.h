@@ -24,6 +24,7 @@ struct SoundWait {
 struct SoundRequest {
     std::string path;
     std::shared_ptr<SoundWait> wait; // null for a hit
+    std::chrono::steady_clock::time_point asked = std::chrono::steady_clock::now();
 };
 
 // The sound thread: it alone opens and closes the device, reads and converts the files, and
@@ -38,32 +39,49 @@ public:
 
     SoundDeviceState state() const { return m_state.load(); }
 
-    // False when nothing will be played: the device is not open yet, or there is none.
+    // False when nothing will be played: the device is still being opened for the first time.
+    // While there is none, the request is a sign to look for it again.
     bool request(SoundRequest request);
 
     // Has the thread look at the voices at once (a synchronous sound given up).
     void wake();
 
+    // While held, the device is kept open, or looked for again and again while there is none;
+    // once let go, it is closed after a quiet spell.
+    void setHeld(bool isHeld);
+
     SoundPlaybackLoad load() const;
 
 private:
-    // Enough voices for a ball shaking in a hit zone over a lingering end sound; a sound
-    // started when every voice is busy cuts the oldest one off.
-    static constexpr int Voices = 8;
+    // Two voices: a hit over the end sound, or two hits in a row. A sound started when both are
+    // busy cuts the older one off, so however many sounds come at once, the output is never
+    // louder than two of them together.
+    static constexpr int Voices = 2;
 
     void run();
 
     std::deque<SoundRequest> waitForWork();
 
-    // Once the first playing sound should have been played out, and from then on every
-    // PlayingPoll until the device has played it.
-    Clock::time_point nextLookAtPlaying() const;
+    // When the thread must look again without being asked: a sound due to end or to have been
+    // played out, a lost device to notice, another try at opening, the end of a quiet spell.
+    Clock::time_point nextLook() const;
 
     bool hasCancelledWait() const;
 
+    // Opens the device unless the last failure is too recent; after a failure SDL's audio is
+    // started afresh, so that a server that has come back, or another one, is found.
     bool openDevice();
+    bool openDeviceOnce();
 
     void closeDevice();
+
+    // A device that has been lost is closed, and one that ran dry too often is opened again
+    // with a longer buffer, once nothing plays.
+    void lookAtDevice();
+
+    // SDL's audio started with SDL's PipeWire driver where PipeWire runs and the player has
+    // not named a driver; otherwise with SDL's own choice.
+    bool startAudio();
 
     void serve(SoundRequest &request);
 
@@ -99,10 +117,23 @@ private:
     std::atomic<int> m_conversions{0};
     std::atomic<bool> m_isDeviceOpen{false};
 
+    std::atomic<bool> m_isHeld{false};
+    std::atomic<int> m_lateSounds{0};
+    std::atomic<int> m_failedOpenings{0};
+    std::atomic<int> m_lostDevices{0};
+
     // The sound thread's own.
     SoundDevice m_device{Voices};
-    bool m_hasReopeningFailed = false;
+    bool m_isAudioStarted = false;
+    bool m_isPipeWirePreferred = false;
+    int m_lateSoundsOfThread = 0;
+    BufferLength m_bufferLength = BufferLength::Short;
+    Clock::duration m_quietSpell;
+    Clock::duration m_backOff{};       // zero after a success
+    Clock::time_point m_nextOpening{}; // no try before this, after a failure
+    Clock::time_point m_lastLook{};    // at the device, to notice it lost
     Clock::time_point m_lastSound;
+    Clock::time_point m_openedAt{};
     std::array<Voice, Voices> m_voices{};
     ConvertedSounds m_sounds{
         [this](const std::shared_ptr<const ConvertedSound> &sound) { stopPlaying(sound); }};

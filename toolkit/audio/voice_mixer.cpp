@@ -37,7 +37,7 @@ bool VoiceMixer::Voice::isPlaying() const
 
 VoiceMixer::VoiceMixer(int voices) : m_voices(static_cast<std::size_t>(std::max(voices, 1))) {}
 
-int VoiceMixer::start(std::span<const unsigned char> samples)
+int VoiceMixer::start(std::span<const unsigned char> samples, Clock::time_point startBy)
 {
     auto chosen = std::find_if(m_voices.begin(), m_voices.end(),
                                [](const Voice &voice) { return !voice.isPlaying(); });
@@ -45,7 +45,7 @@ int VoiceMixer::start(std::span<const unsigned char> samples)
         chosen = std::min_element(
             m_voices.begin(), m_voices.end(),
             [](const Voice &one, const Voice &other) { return one.started < other.started; });
-    *chosen = {samples, 0, ++m_starts};
+    *chosen = {samples, 0, ++m_starts, startBy, std::nullopt};
     return static_cast<int>(chosen - m_voices.begin());
 }
 
@@ -72,10 +72,30 @@ int VoiceMixer::playingVoices() const
                                           [](const Voice &voice) { return voice.isPlaying(); }));
 }
 
-void VoiceMixer::mix(std::span<unsigned char> output)
+std::optional<VoiceMixer::VoiceEnd> VoiceMixer::endOf(int voice) const
 {
+    if (voice < 0 || voice >= static_cast<int>(m_voices.size()))
+        return std::nullopt;
+    return m_voices[static_cast<std::size_t>(voice)].end;
+}
+
+void VoiceMixer::dropLateVoices(Clock::time_point now)
+{
+    for (Voice &voice : m_voices) {
+        if (voice.isPlaying() && voice.position == 0 && voice.startBy < now) {
+            voice = {};
+            ++m_lateSounds;
+        }
+    }
+}
+
+void VoiceMixer::mix(std::span<unsigned char> output, Clock::time_point now)
+{
+    dropLateVoices(now);
+    m_mixedAt = now;
     const std::size_t samples = output.size() / SampleBytes;
     for (std::size_t done = 0; done < samples; done += PieceSamples) {
+        m_mixedBytes = done * SampleBytes;
         const std::span<unsigned char> piece = output.subspan(
             done * SampleBytes, std::min(PieceSamples, samples - done) * SampleBytes);
         // Most of the time nothing plays, or one sound alone: those need no adding up.
@@ -131,6 +151,11 @@ void VoiceMixer::addInto(Voice &voice, std::span<std::int32_t> sums)
 void VoiceMixer::advance(Voice &voice, std::size_t bytes)
 {
     voice.position += bytes;
-    if (!voice.isPlaying())
-        voice = {}; // nothing of the sound is looked at again
+    if (!voice.isPlaying()) {
+        // Nothing of the sound is looked at again; where it ended is kept until the voice
+        // plays another.
+        const VoiceEnd end{m_mixedAt, m_mixedBytes + bytes};
+        voice = {};
+        voice.end = end;
+    }
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -19,34 +21,58 @@
 class VoiceMixer
 {
 public:
+    using Clock = std::chrono::steady_clock;
+
+    // Where a voice's last sample went: into the output asked for at mixedAt, at that byte.
+    struct VoiceEnd {
+        Clock::time_point mixedAt;
+        std::size_t byteOffset = 0;
+    };
+
     explicit VoiceMixer(int voices);
 
     // Starts a sound on a free voice; when every voice is busy, the sound started longest ago is
-    // cut off to make room. Returns the voice.
-    int start(std::span<const unsigned char> samples);
+    // cut off to make room. Returns the voice. A sound whose first samples have not been asked
+    // for by startBy is dropped unheard: played late it would only sound out of place, and the
+    // sounds held up together would come out as one loud crack.
+    int start(std::span<const unsigned char> samples,
+              Clock::time_point startBy = Clock::time_point::max());
     void stop(int voice);
     void stopAll();
     // False once the voice's sound has been mixed to its end, stopped or cut off.
     bool isPlaying(int voice) const;
     int playingVoices() const;
+    // Where the voice's sound ended once it has been mixed to its end; nothing while it plays,
+    // and for a sound stopped, cut off or dropped.
+    std::optional<VoiceEnd> endOf(int voice) const;
+    // How many sounds were dropped for starting too late.
+    int lateSounds() const { return m_lateSounds; }
 
     // Fills the output with the next samples of every voice added up, silence where none plays.
-    // A voice whose sound ends within the output is free again from there.
-    void mix(std::span<unsigned char> output);
+    // A voice whose sound ends within the output is free again from there. The output is asked
+    // for at the time now.
+    void mix(std::span<unsigned char> output, Clock::time_point now = Clock::time_point::min());
 
 private:
     struct Voice {
         std::span<const unsigned char> samples;
         std::size_t position = 0;  // bytes mixed so far
         std::uint64_t started = 0; // the number of the start, to tell the oldest
+        Clock::time_point startBy = Clock::time_point::max();
+        std::optional<VoiceEnd> end; // once mixed to its end
         bool isPlaying() const;
     };
 
+    void dropLateVoices(Clock::time_point now);
     void addUpInto(std::span<unsigned char> piece);
-    static void addInto(Voice &voice, std::span<std::int32_t> sums);
-    static void copyInto(Voice &voice, std::span<unsigned char> piece);
-    static void advance(Voice &voice, std::size_t bytes);
+    void addInto(Voice &voice, std::span<std::int32_t> sums);
+    void copyInto(Voice &voice, std::span<unsigned char> piece);
+    void advance(Voice &voice, std::size_t bytes);
 
     std::vector<Voice> m_voices;
     std::uint64_t m_starts = 0;
+    int m_lateSounds = 0;
+    // The output being mixed: when it was asked for, and how far it has been filled.
+    Clock::time_point m_mixedAt;
+    std::size_t m_mixedBytes = 0;
 };

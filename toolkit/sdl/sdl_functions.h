@@ -15,6 +15,11 @@ SDL_STAND_IN(const char *, SDL_GetError, (void), (), "The SDL library could not 
 SDL_STAND_IN(void, SDL_TLSCleanup, (void), (), )
 
 // The sound device
+SDL_STAND_IN(int, SDL_AudioInit, (const char *driver_name), (driver_name), -1)
+SDL_STAND_IN(const char *, SDL_GetCurrentAudioDriver, (void), (), nullptr)
+SDL_STAND_IN(int, SDL_GetNumAudioDevices, (int iscapture), (iscapture), -1)
+SDL_STAND_IN(SDL_AudioStatus, SDL_GetAudioDeviceStatus, (SDL_AudioDeviceID dev), (dev),
+            SDL_AUDIO_STOPPED)
 SDL_STAND_IN(SDL_AudioDeviceID, SDL_OpenAudioDevice,
             (const char *device, int iscapture, const SDL_AudioSpec *desired,
              SDL_AudioSpec *obtained, int allowed_changes),

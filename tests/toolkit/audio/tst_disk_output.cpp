@@ -98,6 +98,7 @@ private slots:
     void playedWhole();
     void overlappingSoundsAreAdded_data();
     void overlappingSoundsAreAdded();
+    void neverMoreThanTwoAtOnce();
 
 private:
     QTemporaryDir m_folder;
@@ -116,6 +117,8 @@ void DiskOutputTest::initTestCase()
     QVERIFY(writeTone("short.wav", 0.1, 880));
     startSoundDevice();
     QTRY_VERIFY(soundDeviceState() == SoundDeviceState::Open);
+    // Kept open as through a match, so that it goes on writing silence after each sound.
+    holdSoundDevice();
 }
 
 void DiskOutputTest::cleanupTestCase()
@@ -163,11 +166,15 @@ void DiskOutputTest::playedWhole()
     QVERIFY2(length >= shortest - 0.001 && length <= longest + 0.001,
              qPrintable(QString::number(length)));
 
-    if (afterQuietSpell)
+    if (afterQuietSpell) {
+        // Let go, as between matches, it is closed and then opened again by the sound.
+        releaseSoundDevice();
         QTRY_VERIFY_WITH_TIMEOUT(!soundPlaybackLoad().isDeviceOpen, 10000);
+    }
     QVERIFY(QDir::setCurrent(folder));
     sndPlaySound(file.toLatin1().constData(), mode);
     QVERIFY(QDir::setCurrent(m_folder.path()));
+    holdSoundDevice();
     // The device goes on writing silence meanwhile, which pushes the sound out of the
     // output file's buffer and parts it from the next one.
     QTest::qWait(static_cast<int>(length * 1000) + 500);
@@ -234,6 +241,33 @@ void DiskOutputTest::overlappingSoundsAreAdded()
         framesTogether += sample(output, frame, 0) == together ? 1 : 0;
     }
     QCOMPARE(framesTogether, static_cast<std::size_t>(ShortLength * Frequency));
+}
+
+void DiskOutputTest::neverMoreThanTwoAtOnce()
+{
+    // Hits piled up (a ball shaking in a paddle's hit zone): the oldest is cut off, so the
+    // output is never louder than two sounds together.
+    constexpr double Length = 0.3;
+    const QList<int> levels{1000, 2000, 4000, 8000};
+    for (const int level : levels) {
+        QVERIFY(writeLevel(QStringLiteral("pile %1.wav").arg(level), Length,
+                           static_cast<qint16>(level)));
+    }
+    for (const int level : levels)
+        sndPlaySound(qPrintable(QStringLiteral("pile %1.wav").arg(level)), PlayMode::Asynchronous);
+    QTest::qWait(static_cast<int>(Length * 1000) + 500);
+
+    QFile file(m_folder.filePath("output.raw"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray output = file.readAll();
+    const std::vector<Sounding> stretches = soundingStretches(output);
+    QVERIFY(!stretches.empty());
+    const Sounding heard = stretches.back();
+    int loudest = 0;
+    for (std::size_t frame = heard.firstFrame; frame < heard.firstFrame + heard.frames; ++frame)
+        loudest = std::max(loudest, static_cast<int>(sample(output, frame, 0)));
+    // The last two started, together.
+    QCOMPARE(loudest, 4000 + 8000);
 }
 
 QTEST_MAIN(DiskOutputTest)

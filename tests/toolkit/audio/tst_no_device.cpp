@@ -6,15 +6,16 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-// A machine without a sound device: every sound is silent, the game goes on, and the device is
-// looked for only once (each attempt may leave the sound system's complaints on the terminal).
+// A machine without a sound device: every sound is silent and the game goes on. The device is
+// looked for again on later sounds, no more often than a back-off allows (each attempt may
+// leave the sound system's complaints on the terminal), and found once there is one.
 class NoDeviceTest : public QObject
 {
     Q_OBJECT
 private slots:
     void initTestCase();
     void cleanupTestCase();
-    void silentAndTriedOnce();
+    void silentAndLookedForAgain();
 
 private:
     QTemporaryDir m_folder;
@@ -34,7 +35,7 @@ void NoDeviceTest::cleanupTestCase()
     QDir::setCurrent(m_previousFolder);
 }
 
-void NoDeviceTest::silentAndTriedOnce()
+void NoDeviceTest::silentAndLookedForAgain()
 {
     qputenv("SDL_AUDIODRIVER", "no-such-driver");
     QElapsedTimer timer;
@@ -46,11 +47,28 @@ void NoDeviceTest::silentAndTriedOnce()
     QTRY_VERIFY(soundDeviceState() != SoundDeviceState::Opening);
     QCOMPARE(soundDeviceState(), SoundDeviceState::Unavailable);
 
-    // A device that would open now is not tried again.
-    qputenv("SDL_AUDIODRIVER", "dummy");
-    sndPlaySound("end.wav", PlayMode::Asynchronous);
+    // A hit on every tick for a second: silent at once, and the device tried a few times only.
+    const int failedBefore = soundPlaybackLoad().failedOpenings;
+    timer.restart();
+    while (timer.elapsed() < 1000) {
+        sndPlaySound("end.wav", PlayMode::Asynchronous);
+        QTest::qWait(1);
+    }
+    const int failed = soundPlaybackLoad().failedOpenings - failedBefore;
+    QVERIFY2(failed >= 1 && failed <= 10, qPrintable(QString::number(failed)));
     QCOMPARE(soundPlaybackLoad().playingVoices, 0);
-    QCOMPARE(soundPlaybackLoad().loadedSounds, 0);
+
+    // A device that would open now is found on a later sound, which plays.
+    qputenv("SDL_AUDIODRIVER", "dummy");
+    timer.restart();
+    bool isHeard = false;
+    while (!isHeard && timer.elapsed() < 5000) {
+        sndPlaySound("end.wav", PlayMode::Asynchronous);
+        QTest::qWait(50);
+        isHeard = soundPlaybackLoad().playingVoices > 0;
+    }
+    QVERIFY(isHeard);
+    QCOMPARE(soundDeviceState(), SoundDeviceState::Open);
 }
 
 QTEST_MAIN(NoDeviceTest)

@@ -103,6 +103,7 @@ private slots:
     void anUnchangedFileIsConvertedOnce();
     void aChangedFileCountsFromTheNextSound();
     void theDeviceIsLetGoWhenQuiet();
+    void aHeldDeviceStaysOpen();
     void signalsStillEndTheGame_data();
     void signalsStillEndTheGame();
 
@@ -246,6 +247,20 @@ void SoundPlaybackTest::theDeviceIsLetGoWhenQuiet()
     const qint64 took = timedPlay("tone.wav", PlayMode::Synchronous);
     QVERIFY2(took >= 250 && took < 1000, qPrintable(QString::number(took)));
     QVERIFY(soundPlaybackLoad().isDeviceOpen);
+}
+
+void SoundPlaybackTest::aHeldDeviceStaysOpen()
+{
+    // Closed after a quiet spell, the device is opened as a match starts, before its first hit,
+    // and kept open through quiet spells until the match is over.
+    QTRY_VERIFY_WITH_TIMEOUT(!soundPlaybackLoad().isDeviceOpen, 10000);
+    holdSoundDevice();
+    QTRY_VERIFY(soundPlaybackLoad().isDeviceOpen);
+    sndPlaySound("blip.wav", PlayMode::Synchronous);
+    QTest::qWait(1000); // longer than the quiet spell these tests are given
+    QVERIFY(soundPlaybackLoad().isDeviceOpen);
+    releaseSoundDevice();
+    QTRY_VERIFY_WITH_TIMEOUT(!soundPlaybackLoad().isDeviceOpen, 10000);
 }
 
 void SoundPlaybackTest::signalsStillEndTheGame_data()

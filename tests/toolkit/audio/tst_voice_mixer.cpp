@@ -3,8 +3,10 @@
 #include <QList>
 #include <QTest>
 
+#include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace
@@ -64,6 +66,9 @@ private slots:
     void mixes_data();
     void mixes();
     void anOddByteIsSilent();
+    void lateSoundsAreDropped_data();
+    void lateSoundsAreDropped();
+    void theEndOfAVoiceIsKept();
 };
 
 void VoiceMixerTest::mixes_data()
@@ -170,6 +175,62 @@ void VoiceMixerTest::anOddByteIsSilent()
     QCOMPARE(samplesOf(output), QList<qint16>{1000});
     QCOMPARE(output.back(), 0);
     QCOMPARE(mixer.playingVoices(), 1);
+}
+
+void VoiceMixerTest::lateSoundsAreDropped_data()
+{
+    using namespace std::chrono_literals;
+    QTest::addColumn<int>("startByMs");  // after the start, when the sound must have begun
+    QTest::addColumn<int>("firstMixMs"); // after the start, when the output is first asked for
+    QTest::addColumn<bool>("isHeard");
+
+    QTest::newRow("asked for at once") << 100 << 0 << true;
+    QTest::newRow("asked for just in time") << 100 << 100 << true;
+    // A frozen server asks for the next samples only after seconds.
+    QTest::newRow("asked for too late") << 100 << 101 << false;
+    QTest::newRow("asked for seconds later") << 100 << 5500 << false;
+}
+
+void VoiceMixerTest::lateSoundsAreDropped()
+{
+    QFETCH(int, startByMs);
+    QFETCH(int, firstMixMs);
+    QFETCH(bool, isHeard);
+
+    const VoiceMixer::Clock::time_point started{std::chrono::seconds(1000)};
+    VoiceMixer mixer(Voices);
+    const std::vector<unsigned char> sound = bytesOf(level(1000, 4));
+    const int voice = mixer.start(sound, started + std::chrono::milliseconds(startByMs));
+    std::vector<unsigned char> output(4, 0x5a);
+    mixer.mix(output, started + std::chrono::milliseconds(firstMixMs));
+    QCOMPARE(samplesOf(output), isHeard ? level(1000, 2) : level(0, 2));
+    QCOMPARE(mixer.isPlaying(voice), isHeard);
+    QCOMPARE(mixer.lateSounds(), isHeard ? 0 : 1);
+    // Once begun, a sound plays to its end however late the output is asked for.
+    mixer.mix(output, started + std::chrono::seconds(60));
+    QCOMPARE(samplesOf(output), isHeard ? level(1000, 2) : level(0, 2));
+}
+
+void VoiceMixerTest::theEndOfAVoiceIsKept()
+{
+    const VoiceMixer::Clock::time_point first{std::chrono::seconds(10)};
+    const VoiceMixer::Clock::time_point second{std::chrono::seconds(11)};
+    VoiceMixer mixer(Voices);
+    const std::vector<unsigned char> sound = bytesOf(level(1000, 700)); // over a piece's end
+    const int voice = mixer.start(sound);
+    std::vector<unsigned char> output(600 * 2);
+    mixer.mix(output, first);
+    QVERIFY(!mixer.endOf(voice)); // still playing
+    mixer.mix(output, second);
+    const std::optional<VoiceMixer::VoiceEnd> end = mixer.endOf(voice);
+    QVERIFY(end);
+    QVERIFY(end->mixedAt == second);
+    QCOMPARE(end->byteOffset, std::size_t{100 * 2});
+
+    // A sound stopped or cut off has no end to wait for.
+    const int stopped = mixer.start(sound);
+    mixer.stop(stopped);
+    QVERIFY(!mixer.endOf(stopped));
 }
 
 QTEST_GUILESS_MAIN(VoiceMixerTest)

@@ -1,0 +1,258 @@
+#!/usr/bin/env bash
+# The game's sound on real sound servers: PulseAudio, and PipeWire with pipewire-pulse, each
+# started here in a private runtime folder with a null sink whose monitor is recorded. The
+# game's sound code plays hits as during a match (kelvane_sound_hits); each sound heard on the
+# monitor is paired with the hit that asked for it. Cases: hits heard soon after they are asked
+# for; the first hit after a quiet spell heard as soon and whole; the server killed and started
+# again, mid-rally and while quiet, with sound back within a second; the server frozen
+# (SIGSTOP) and resumed, without the hits of the freeze coming out in a burst. A server that
+# cannot start at all on this machine is skipped, and says why.
+# Usage: tests/system/sound/run.sh [BUILD_FOLDER]   (relative to the repository root; default: build)
+set -uo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../../.." && pwd)
+build=${1:-build}
+[[ $build == /* ]] || build=$root/$build
+player=$build/kelvane_sound_hits
+recorder=$build/kelvane_monitor_onsets
+for program in "$player" "$recorder"; do
+  [ -x "$program" ] || { echo "no $(basename "$program") in $build"; exit 1; }
+done
+
+# shellcheck source=tests/system/sound/sound_servers.sh
+source "$here/sound_servers.sh"
+work=$(mktemp -d /tmp/kelvane-sound-suite.XXXXXX)
+cleanup() {
+  stop_sound_server
+  stop_sound_bus
+  [ -n "${KELVANE_KEEP_SOUND_WORK:-}" ] && echo "kept: $work" || rm -rf "$work"
+}
+trap cleanup EXIT
+
+# The servers pick SDL's driver, as on a player's desktop; the quiet spell is shortened so
+# that the cases need not wait it out.
+unset SDL_AUDIODRIVER
+export KELVANE_SOUND_QUIET_MS=300
+skin=$root/Skins/Standard
+failures=0
+passes=0
+
+check() {
+  local what=$1
+  shift
+  if "$@"; then
+    echo "  ok: $what"
+    passes=$((passes + 1))
+  else
+    echo "  FAIL: $what"
+    failures=$((failures + 1))
+  fi
+}
+
+now_ns() {
+  "$player" --clock | awk '{ print $2 }'
+}
+
+# record NAME SECONDS: the monitor recorded into $work/NAME.heard, in the background
+record() {
+  "$recorder" kelvane_null.monitor "$2" >"$work/$1.heard" 2>>"$work/$1.errors" &
+  recording=$!
+  local i
+  for ((i = 0; i < 100; i++)); do
+    [ -s "$work/$1.heard" ] && return 0
+    sleep 0.02
+  done
+}
+
+# play NAME ARGUMENTS...: the hits, in the foreground; their lines into $work/NAME.asked
+play() {
+  local name=$1
+  shift
+  (cd "$skin" && exec "$player" "$@") >"$work/$name.asked" 2>>"$work/$name.errors"
+}
+
+# heard NAME [FROM_NS]: for each hit asked (from FROM_NS on) "ASKED_NS LATENCY_MS LENGTH_MS",
+# the latency "-" when no sound started within 200 ms of it (and before the next hit);
+# the monitor's recordings are NAME.heard and any NAME-*.heard
+heard() {
+  local name=$1 from=${2:-0}
+  cat "$work/$name".heard "$work/$name"-*.heard 2>/dev/null | awk '$1 == "onset"' | sort -k2,2n >"$work/$name.onsets"
+  awk -v from="$from" '
+    FNR == NR { onset[++n] = $2; len[n] = $5 / 1000; next }
+    $1 == "hit" { hits[++h] = $2 }
+    END {
+      o = 1
+      for (i = 1; i <= h; i++) {
+        while (o <= n && onset[o] < hits[i] - 2e6) o++
+        if (hits[i] < from) continue
+        if (o <= n && onset[o] < hits[i] + 200e6 && (i == h || onset[o] < hits[i + 1]))
+          printf "%s %.1f %.1f\n", hits[i], (onset[o] - hits[i]) / 1e6, len[o]
+        else
+          printf "%s - -\n", hits[i]
+      }
+    }' "$work/$name.onsets" "$work/$name.asked"
+}
+
+# The length of a hit heard whole, from the first case's sounds (the middle one).
+whole_ms() {
+  heard steady | awk '$3 != "-" { print $3 }' | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] + 0 }'
+}
+
+# Cases ---------------------------------------------------------------------------------------
+
+case_steady() {
+  echo " hits every 150 ms, device held"
+  record steady 6
+  play steady 150 20
+  wait "$recording"
+  heard steady >"$work/steady.pairs"
+  # A hit that a busy machine keeps from starting within 100 ms is dropped by design.
+  check "the hits heard (at most a few dropped on a busy machine)" \
+    awk '$2 == "-" { lost++ } END { exit lost > 4 }' "$work/steady.pairs"
+  # Beyond 100 ms a hit is dropped, not played late.
+  check "half heard within 30 ms, none later than 130 ms: $(awk '{ printf "%s ", $2 }' "$work/steady.pairs")" \
+    awk '$2 != "-" { v[++n] = $2; if ($2 > 130) late++ } END {
+      for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (v[j] < v[i]) { t = v[i]; v[i] = v[j]; v[j] = t }
+      exit n == 0 || late || v[int((n + 1) / 2)] > 30 }' "$work/steady.pairs"
+  whole=$(whole_ms)
+}
+
+case_after_quiet() {
+  echo " a hit after each quiet spell, device held as in a match, then let go"
+  record quiet 10
+  play quiet 900 4
+  # Let go: the device is closed after the (shortened) quiet spell and opened again on the hit.
+  play letgo --free 900 2
+  wait "$recording"
+  cp "$work/quiet.heard" "$work/letgo.heard"
+  heard quiet >"$work/quiet.pairs"
+  heard letgo >"$work/letgo.pairs"
+  check "held: each heard within 60 ms, whole ($whole ms): $(awk '{ printf "%s/%s ", $2, $3 }' "$work/quiet.pairs")" \
+    awk -v whole="$whole" '$2 == "-" || $2 > 60 || $3 < whole - 2 { bad++ } END { exit bad > 0 }' "$work/quiet.pairs"
+  # Outside a match the game plays nothing; a device opened on the sound itself may lose the
+  # sound's first milliseconds while PipeWire wakes its sink.
+  check "let go: each heard: $(awk '{ printf "%s/%s ", $2, $3 }' "$work/letgo.pairs")" \
+    awk '$2 == "-" { bad++ } END { exit bad > 0 }' "$work/letgo.pairs"
+}
+
+# restart_case NAME HOLD INTERVAL COUNT KILL_AFTER DOWN_FOR: hits; the server killed KILL_AFTER
+# seconds into them and started again DOWN_FOR seconds later. Held, the sound must be back
+# within a second of the server's return; let go, on the first hit after it.
+restart_case() {
+  local name=$1 hold=$2 interval=$3 count=$4 kill_after=$5 down_for=$6 back
+  local seconds=$(( (interval * count) / 1000 + 2 ))
+  record "$name" "$seconds"
+  local first=$recording
+  play "$name" $hold "$interval" "$count" &
+  local playing=$!
+  sleep "$kill_after"
+  stop_sound_server
+  wait "$first"
+  sleep "$down_for"
+  if ! restart_sound_server; then
+    check "$name: the server starts again" false
+    wait "$playing"
+    return
+  fi
+  record "$name-2" "$seconds"
+  back=$(awk '$1 == "ready" { print $2 }' "$work/$name-2.heard")
+  wait "$playing"
+  local status=$?
+  wait "$recording"
+  heard "$name" "$back" >"$work/$name.pairs"
+  check "$name: the game goes on and ends cleanly" test "$status" = 0 -a "$(grep -c '^load ' "$work/$name.asked")" = 1
+  if [ -n "$hold" ]; then
+    check "$name: sound back on the first hit after the server's return: $(awk '{ printf "%s ", $2 }' "$work/$name.pairs")" \
+      awk 'NR == 1 { heard = $2 != "-" } END { exit !heard }' "$work/$name.pairs"
+  else
+    check "$name: sound back within 1 s of the server's return: $(awk '{ printf "%s ", $2 }' "$work/$name.pairs")" \
+      awk -v back="$back" '$2 != "-" { soon = $1 - back <= 1e9; exit } END { exit !soon }' "$work/$name.pairs"
+  fi
+  # One may be missed: on a busy machine a freshly started PipeWire was once seen to play
+  # every hit about 180 ms late for a while, past the 200 ms in which a sound is paired.
+  check "$name: the hits from 1 s after the return heard" \
+    awk -v back="$back" '$1 > back + 1e9 && $2 == "-" { bad++ } END { exit bad > 1 }' "$work/$name.pairs"
+}
+
+case_restarts() {
+  echo " the server killed mid-rally and started again, device held"
+  restart_case rally "" 200 30 1.5 1
+  echo " the server killed while quiet and started again, device let go"
+  restart_case idle --free 1500 4 1.0 0.5
+}
+
+case_frozen() {
+  echo " the server frozen for 2 s mid-rally, then resumed"
+  record frozen 8
+  play frozen 400 16 &
+  local playing=$! stopped resumed
+  sleep 1.5
+  stopped=$(now_ns)
+  freeze_sound_server
+  sleep 2
+  thaw_sound_server
+  resumed=$(now_ns)
+  wait "$playing"
+  local status=$?
+  wait "$recording"
+  heard frozen >"$work/frozen.pairs"
+  local stale
+  # Hits asked while the server was stopped, but for the last tenth of a second, are stale.
+  stale=$(awk -v from="$stopped" -v to="$resumed" '$1 == "hit" && $2 > from && $2 < to - 100e6' "$work/frozen.asked" | wc -l)
+  check "frozen: the game goes on and ends cleanly" test "$status" = 0
+  # Every sound heard once the server goes on belongs to a hit asked just before it.
+  check "frozen: no stale hit heard after the resume ($stale asked during the freeze)" \
+    awk -v resumed="$resumed" '
+      FNR == NR { if ($1 == "hit") hits[++n] = $2; next }
+      $1 == "onset" && $2 >= resumed - 50e6 {
+        fresh = 0
+        for (i = 1; i <= n; i++) if (hits[i] <= $2 + 2e6 && hits[i] >= $2 - 150e6) fresh = 1
+        if (!fresh) bad++
+      }
+      END { exit bad > 0 }' "$work/frozen.asked" "$work/frozen.heard"
+  # Played together, the stale hits would add up into one crack at full scale; one hit alone
+  # stays well below it.
+  check "frozen: nothing at full scale: $(awk '$1 == "onset" { printf "%s/%s ", $3, $4 }' "$work/frozen.heard")" \
+    awk '$1 == "onset" && $4 > 0 { bad++ } END { exit bad > 0 }' "$work/frozen.heard"
+  check "frozen: the hits from half a second after the resume heard" \
+    awk -v resumed="$resumed" '$1 > resumed + 500e6 && $2 == "-" { bad++ } END { exit bad > 0 }' "$work/frozen.pairs"
+}
+
+# Run ------------------------------------------------------------------------------------------
+
+started=0
+for server in pulseaudio pipewire; do
+  needed=(pactl)
+  if [ "$server" = pulseaudio ]; then needed+=(pulseaudio); else needed+=(pipewire wireplumber pipewire-pulse dbus-daemon); fi
+  missing=""
+  for program in "${needed[@]}"; do
+    command -v "$program" >/dev/null || missing="$missing $program"
+  done
+  if [ -n "$missing" ]; then
+    echo "SKIPPED $server: not installed:$missing (scripts/install-deps.sh installs it)"
+    continue
+  fi
+  if ! start_sound_server "$server" "$work/$server"; then
+    echo "SKIPPED $server: the server cannot start on this machine:"
+    sound_server_log | sed 's/^/    /'
+    stop_sound_server
+    continue
+  fi
+  started=$((started + 1))
+  echo "$server ($(pactl info | sed -n 's/^Server Name: //p'))"
+  rm -f "$work"/*.heard "$work"/*.asked "$work"/*.pairs
+  case_steady
+  case_after_quiet
+  case_restarts
+  case_frozen
+  stop_sound_server
+  stop_sound_bus
+done
+
+if [ "$started" = 0 ]; then
+  echo "SKIPPED: no sound server could start on this machine"
+  exit 0
+fi
+echo "sound: $passes passed, $failures failed"
+[ "$failures" = 0 ]
