@@ -142,7 +142,9 @@ void WindowGroup::lookAtRestacking()
     if (stacked != bottomToTop && ++m_restackLooks < RestackLooks)
         return;
     m_restackWatch.stop();
-    m_restacked.clear();
     if (!mainWindow()->isMinimized() && !isActiveOnScreen(mainWindow()))
         focusWithoutRaising(mainWindow());
+    // The focus went to the main window before the others were stacked around it.
+    noteStacking();
+    m_restacked.clear();
 }
