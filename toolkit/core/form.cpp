@@ -207,3 +207,16 @@ void TForm::closeEvent(QCloseEvent *event)
     event->ignore();
     Hide();
 }
+
+// A window of fixed size tells the window manager it cannot be maximised (its least and its
+// greatest size are the same), yet fluxbox maximises it on request all the same, and Qt's own
+// title bar on Wayland offers a maximise button whatever the window says: it is set back.
+void TForm::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && isMaximized() &&
+        minimumSize() == maximumSize())
+        QMetaObject::invokeMethod(
+            this, [this] { setWindowState(windowState() & ~Qt::WindowMaximized); },
+            Qt::QueuedConnection);
+}
