@@ -4,8 +4,6 @@
 #include "toolkit/desktop/stacking_order.h"
 
 #include <QEvent>
-#include <QVariant>
-#include <QWindow>
 #include <QWindowStateChangeEvent>
 
 #include <algorithm>
@@ -91,7 +89,7 @@ void WindowGroup::comeBackWithMainWindow()
         if (!window || window == mainWindow() || window->isVisible())
             continue;
         m_comingBack = window;
-        showWithoutTakingFocus(window);
+        window->show();
         m_comingBack = nullptr;
         ++m_stillArriving;
         onArrival(window, ArrivalSign::Exposed, [this] {
@@ -99,18 +97,6 @@ void WindowGroup::comeBackWithMainWindow()
                 restack();
         });
     }
-}
-
-// The user restored the main window, and the focus stays there: a window manager that gives a
-// newly mapped window the focus (xfwm4 did, now and then, well after the main window had it)
-// is told that the user did not ask for these.
-void WindowGroup::showWithoutTakingFocus(QWidget *window)
-{
-    window->winId();
-    QWindow *native = window->windowHandle();
-    native->setProperty("_q_showWithoutActivating", true);
-    window->show();
-    native->setProperty("_q_showWithoutActivating", QVariant());
 }
 
 // Once all are on the screen, the focus goes back to the main window, which the user restored,

@@ -38,7 +38,6 @@ private:
     void noteStacking();
     void leaveWithMainWindow();
     void comeBackWithMainWindow();
-    void showWithoutTakingFocus(QWidget *window);
     void restack();
     void lookAtRestacking();
 
