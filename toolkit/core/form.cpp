@@ -179,6 +179,13 @@ void TForm::paintEvent(QPaintEvent *event)
 void TForm::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    // A window manager that maximises a window of fixed size all the same forces a size on it
+    // that it cannot have, and it is set back at once (see changeEvent): neither is a resize of
+    // the window.
+    const bool fixedSize = minimumSize() == maximumSize();
+    if (fixedSize && (event->size() != minimumSize() ||
+                      (event->oldSize().isValid() && event->oldSize() != minimumSize())))
+        return;
     runHandler(OnResize, this);
 }
 
