@@ -27,6 +27,9 @@ packages=(
   # end-to-end tests: a real X server, window managers (mutter and metacity want a session
   # bus), real input, screenshots, another program's window (xlogo)
   xvfb openbox mutter metacity icewm dbus-daemon xdotool wmctrl imagemagick x11-utils x11-apps
+  # more of Debian's window managers, which differ in how they restore, stack and maximise:
+  # Xfce's, fluxbox and KDE's (with the frames it draws by default)
+  xfwm4 fluxbox kwin-x11 kwin-style-breeze
   # the Wayland end-to-end tests: two compositors with Xwayland, Qt's Wayland platform (which
   # the game also uses when a player asks for native Wayland), a private /tmp/.X11-unix
   weston xwayland qt6-wayland util-linux

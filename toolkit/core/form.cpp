@@ -183,6 +183,13 @@ void TForm::paintEvent(QPaintEvent *event)
 void TForm::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    // A window manager that maximises a window of fixed size all the same forces a size on it
+    // that it cannot have, and it is set back at once (see changeEvent): neither is a resize of
+    // the window.
+    const bool fixedSize = minimumSize() == maximumSize();
+    if (fixedSize && (event->size() != minimumSize() ||
+                      (event->oldSize().isValid() && event->oldSize() != minimumSize())))
+        return;
     runHandler(OnResize, this);
 }
 
@@ -229,4 +236,17 @@ void TForm::closeEvent(QCloseEvent *event)
     }
     event->ignore();
     Hide();
+}
+
+// A window of fixed size tells the window manager it cannot be maximised (its least and its
+// greatest size are the same), yet fluxbox maximises it on request all the same, and Qt's own
+// title bar on Wayland offers a maximise button whatever the window says: it is set back.
+void TForm::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && isMaximized() &&
+        minimumSize() == maximumSize())
+        QMetaObject::invokeMethod(
+            this, [this] { setWindowState(windowState() & ~Qt::WindowMaximized); },
+            Qt::QueuedConnection);
 }

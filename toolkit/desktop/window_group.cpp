@@ -6,13 +6,19 @@
 #include <QEvent>
 #include <QWindowStateChangeEvent>
 
+#include <algorithm>
 #include <utility>
+
+WindowGroup::WindowGroup()
+{
+    m_restackWatch.setInterval(RestackLookInterval);
+    connect(&m_restackWatch, &QTimer::timeout, this, &WindowGroup::lookAtRestacking);
+}
 
 void WindowGroup::add(QWidget *window)
 {
     m_windows.append(window);
-    if (window == mainWindow())
-        window->installEventFilter(this);
+    window->installEventFilter(this);
 }
 
 quint64 WindowGroup::requestFront(QWidget *window)
@@ -23,6 +29,8 @@ quint64 WindowGroup::requestFront(QWidget *window)
 
 bool WindowGroup::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::ActivationChange && !mainWindow()->isMinimized())
+        noteStacking();
     if (watched == mainWindow() && event->type() == QEvent::WindowStateChange) {
         const auto *change = static_cast<QWindowStateChangeEvent *>(event);
         const bool wasMinimised = change->oldState().testFlag(Qt::WindowMinimized);
@@ -34,6 +42,20 @@ bool WindowGroup::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
+// A window manager may move the main window's frame as it minimises it (icewm puts it at the
+// bottom), so the order the windows leave in is the one they stood in the last time the focus
+// moved, which is when the user or the window manager restacks them.
+void WindowGroup::noteStacking()
+{
+    QList<QWidget *> visible;
+    for (QWidget *window : std::as_const(m_windows)) {
+        if (window && window->isVisible())
+            visible.append(window);
+    }
+    sortByStacking(visible);
+    m_stackedAtLastFocus = QList<QPointer<QWidget>>(visible.begin(), visible.end());
+}
+
 void WindowGroup::leaveWithMainWindow()
 {
     QList<QWidget *> leaving{mainWindow()};
@@ -43,6 +65,11 @@ void WindowGroup::leaveWithMainWindow()
             leaving.append(window);
     }
     sortByStacking(leaving);
+    const auto place = [this](QWidget *window) { return m_stackedAtLastFocus.indexOf(window); };
+    if (std::none_of(leaving.begin(), leaving.end(),
+                     [&place](QWidget *window) { return place(window) < 0; }))
+        std::stable_sort(leaving.begin(), leaving.end(),
+                         [&place](QWidget *a, QWidget *b) { return place(a) < place(b); });
     m_stackedWhenLeaving.clear();
     for (QWidget *window : std::as_const(leaving)) {
         m_stackedWhenLeaving.append(window);
@@ -72,15 +99,38 @@ void WindowGroup::comeBackWithMainWindow()
     }
 }
 
-// Once all are on the screen, the focus goes back to the main window, which the user
-// restored (the window manager gave it to the last one shown, and bringing a window forward
-// without the focus has it flagged as demanding attention), and the old order is set again
-// from the bottom up.
+// Once all are on the screen, the focus goes back to the main window, which the user restored,
+// and the old order is set again. A window manager may hand the focus on to a window it raises
+// for us (xfwm4 does, with the raise): once the order stands, the focus is taken back.
 void WindowGroup::restack()
 {
-    mainWindow()->activateWindow();
+    activateForUser(mainWindow());
+    QList<QWidget *> bottomToTop;
     for (const QPointer<QWidget> &window : std::exchange(m_stackedComingBack, {})) {
         if (window && window->isVisible())
-            window->raise();
+            bottomToTop.append(window);
     }
+    stackInOrder(bottomToTop);
+    m_restacked = QList<QPointer<QWidget>>(bottomToTop.begin(), bottomToTop.end());
+    m_restackLooks = 0;
+    m_restackWatch.start();
+}
+
+void WindowGroup::lookAtRestacking()
+{
+    QList<QWidget *> bottomToTop;
+    for (const QPointer<QWidget> &window : std::as_const(m_restacked)) {
+        if (window && window->isVisible())
+            bottomToTop.append(window);
+    }
+    QList<QWidget *> stacked = bottomToTop;
+    sortByStacking(stacked);
+    if (stacked != bottomToTop && ++m_restackLooks < RestackLooks)
+        return;
+    m_restackWatch.stop();
+    if (!mainWindow()->isMinimized() && !isActiveOnScreen(mainWindow()))
+        focusWithoutRaising(mainWindow());
+    // The focus went to the main window before the others were stacked around it.
+    noteStacking();
+    m_restacked.clear();
 }

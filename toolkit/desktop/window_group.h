@@ -3,7 +3,10 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
+
+#include <chrono>
 
 // The program's windows as one group. The first window added is the main window. Minimising
 // it takes every other visible window off the screen with it, and restoring it brings them
@@ -14,6 +17,7 @@ class WindowGroup : public QObject
 {
     Q_OBJECT
 public:
+    WindowGroup();
     void add(QWidget *window);
     QWidget *mainWindow() const { return m_windows.isEmpty() ? nullptr : m_windows.first(); }
 
@@ -31,17 +35,27 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void noteStacking();
     void leaveWithMainWindow();
     void comeBackWithMainWindow();
     void restack();
+    void lookAtRestacking();
 
     QList<QPointer<QWidget>> m_windows;
+    // The visible windows, bottom to top, when the focus last moved.
+    QList<QPointer<QWidget>> m_stackedAtLastFocus;
     // The windows that left with the main window, the main window among them, bottom to top.
     QList<QPointer<QWidget>> m_stackedWhenLeaving;
     QPointer<QWidget> m_comingBack;
     // Those that came back, to be stacked again once all of them are on the screen.
     QList<QPointer<QWidget>> m_stackedComingBack;
     int m_stillArriving = 0;
+    // Those that were restacked, watched until the window manager has stacked them.
+    QList<QPointer<QWidget>> m_restacked;
+    QTimer m_restackWatch;
+    int m_restackLooks = 0;
+    static constexpr std::chrono::milliseconds RestackLookInterval{20};
+    static constexpr int RestackLooks = 50;
     quint64 m_requests = 0;
     QPointer<QWidget> m_front;
 };

@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -38,4 +39,30 @@ xcb_window_t rootWindow(xcb_connection_t *connection)
 {
     const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
     return screen ? screen->root : xcb_window_t{XCB_WINDOW_NONE};
+}
+
+bool isSupportedByWindowManager(xcb_connection_t *connection, const char *name)
+{
+    const xcb_atom_t wanted = internAtom(connection, name);
+    const std::vector<uint32_t> supported =
+        readList(connection, rootWindow(connection), internAtom(connection, "_NET_SUPPORTED"),
+                 XCB_ATOM_ATOM);
+    return wanted != XCB_ATOM_NONE &&
+           std::find(supported.begin(), supported.end(), wanted) != supported.end();
+}
+
+void sendToWindowManager(xcb_connection_t *connection, xcb_window_t window, const char *type,
+                         std::vector<uint32_t> items)
+{
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = internAtom(connection, type);
+    items.resize(5);
+    std::copy(items.begin(), items.end(), message.data.data32);
+    xcb_send_event(connection, 0, rootWindow(connection),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char *>(&message));
+    xcb_flush(connection);
 }

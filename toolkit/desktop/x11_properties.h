@@ -15,3 +15,16 @@ xcb_atom_t internAtom(xcb_connection_t *connection, const char *name);
 std::vector<uint32_t> readList(xcb_connection_t *connection, xcb_window_t window,
                                xcb_atom_t property, xcb_atom_t type);
 xcb_window_t rootWindow(xcb_connection_t *connection);
+
+// The window manager lists the hint or request among those it supports (_NET_SUPPORTED).
+bool isSupportedByWindowManager(xcb_connection_t *connection, const char *name);
+
+// Where a request to the window manager comes from. A pager stands for the user, and window
+// managers carry its requests out as they are; an application's they may hold back to keep
+// the focus where the user is, and flag the window as demanding attention instead.
+enum class RequestSource : uint32_t { Application = 1, User = 2 };
+
+// A request about a window, sent to the window manager on the root window: the message's type
+// and its data items, as many as the request has (the others are zero).
+void sendToWindowManager(xcb_connection_t *connection, xcb_window_t window, const char *type,
+                         std::vector<uint32_t> items);

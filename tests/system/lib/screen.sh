@@ -83,22 +83,37 @@ centred_on_screen() {
   ((dx >= -4 && dx <= 4 && dy >= -4 && dy <= 4))
 }
 
-# stands_above UPPER LOWER: UPPER comes later (nearer the front) in the window manager's
-# stacking list.
+# stands_above UPPER LOWER: UPPER's frame stands above LOWER's in the X server's stacking (the
+# window manager's own list may lag: fluxbox leaves it as it was when a window is raised).
 stands_above() {
-  local position=0 upper_at=-1 lower_at=-1 id
-  for id in $(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //' | tr -d ','); do
-    [ "$((id))" -eq "$(($1))" ] && upper_at=$position
-    [ "$((id))" -eq "$(($2))" ] && lower_at=$position
+  local upper lower position=0 upper_at=-1 lower_at=-1 id
+  upper=$(frame_of "$1") && lower=$(frame_of "$2") || return 1
+  for id in $(xwininfo -root -children | awk '$1 ~ /^0x/ {print $1}' | tac); do
+    [ "$((id))" -eq "$upper" ] && upper_at=$position
+    [ "$((id))" -eq "$lower" ] && lower_at=$position
     position=$((position + 1))
   done
   [ "$lower_at" -ge 0 ] && [ "$upper_at" -gt "$lower_at" ]
 }
 
+# frame_of WINDOW: the child of the root window that holds it (the window manager's frame), in
+# decimal
+frame_of() {
+  local window=$(($1)) root parent
+  root=$(xwininfo -root | awk '/Window id:/ {print $4}')
+  while parent=$(xwininfo -children -id "$window" 2>/dev/null | awk '/Parent window id:/ {print $4}') &&
+    [ -n "$parent" ]; do
+    [ "$((parent))" -eq "$((root))" ] && { echo "$window"; return 0; }
+    window=$((parent))
+  done
+  return 1
+}
+
 # same_window ID ID: the same window, whether written in hex or in decimal
 same_window() { [ -n "$1" ] && [ -n "$2" ] && [ "$(($1))" -eq "$(($2))" ]; }
 
-active_window() { xprop -root _NET_ACTIVE_WINDOW 2>/dev/null | sed -n 's/.*window id # //p'; }
+# The first window of the property: xfwm4 writes a second one after it.
+active_window() { xprop -root _NET_ACTIVE_WINDOW 2>/dev/null | sed -n 's/.*window id # \([0-9a-fx]*\).*/\1/p'; }
 
 is_active() { same_window "$(active_window)" "$1"; }
 

@@ -3,14 +3,15 @@
 # itself. Sourced by the end-to-end tests and the benchmark; start_x_session sets DISPLAY.
 #
 # The window manager is named by start_x_session's argument, else by KELVANE_WINDOW_MANAGER,
-# else openbox. Known: openbox, mutter (GNOME's), metacity (no compositing), icewm.
+# else openbox. Known: openbox, mutter (GNOME's), metacity (no compositing), icewm, xfwm4 (Xfce's,
+# no compositing), fluxbox and kwin_x11 (KDE's).
 
 x_server_pid=""
 window_manager_pid=""
 x_session_folder=""
 session_bus_pid=""
 
-window_managers_known=(openbox mutter metacity icewm)
+window_managers_known=(openbox mutter metacity icewm xfwm4 fluxbox kwin_x11)
 
 # start_x_session [WINDOW_MANAGER]: tries twice; says on stderr what failed.
 start_x_session() {
@@ -29,7 +30,10 @@ start_x_server() { # sets DISPLAY
   local fifo=$x_session_folder/display display_number=""
   mkfifo "$fifo" || return 1
   # -displayfd: the server takes the first free display and writes its number to fd 3.
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" 2>"$x_session_folder/xvfb.log" &
+  # -noreset: without it the server resets when its first client leaves, and a window manager
+  # connecting at that moment is turned away.
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$fifo" \
+    2>"$x_session_folder/xvfb.log" &
   x_server_pid=$!
   read -r -t 20 display_number <"$fifo"
   if [ -z "$display_number" ]; then
@@ -59,6 +63,21 @@ start_window_manager() {
     ;;
   icewm)
     icewm --replace >"$log" 2>&1 &
+    ;;
+  xfwm4)
+    start_session_bus || return 1
+    xfwm4 --replace --compositor=off --sm-client-disable >"$log" 2>&1 &
+    ;;
+  fluxbox)
+    # A configuration of its own: no wallpaper to set (its setter complains in a window of its
+    # own), no menu or style files looked for in a home folder.
+    printf '%s\n' 'session.screen0.rootCommand:' 'session.screen0.toolbar.visible: false' \
+      'session.styleFile: /usr/share/fluxbox/styles/Emerge' >"$x_session_folder/fluxbox-init"
+    fluxbox -rc "$x_session_folder/fluxbox-init" >"$log" 2>&1 &
+    ;;
+  kwin_x11)
+    start_session_bus || return 1
+    kwin_x11 --replace >"$log" 2>&1 &
     ;;
   *)
     echo "unknown window manager '$name'; known: ${window_managers_known[*]}" >&2

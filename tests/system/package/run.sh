@@ -180,6 +180,18 @@ launcher_in_game_layout() {
 check "launcher starts /usr/games/Kelvane in /usr/share/games/kelvane, which holds Skins/Standard" \
   launcher_in_game_layout
 
+# The command on the PATH is a script that enters the data folder; the program is kept out of
+# the PATH, as Debian keeps a game's.
+program_kept_private() {
+  local program=usr/lib/games/kelvane/Kelvane
+  file -b "$root/$program" | grep -q '^ELF' || { echo "no program at $program"; return 1; }
+  file -b "$root/usr/games/Kelvane" | grep -q 'shell script' || { echo "usr/games/Kelvane is no script"; return 1; }
+  grep -q "^cd '/usr/share/games/kelvane'" "$root/usr/games/Kelvane" &&
+    grep -q "^exec '/$program'" "$root/usr/games/Kelvane" ||
+    { cat "$root/usr/games/Kelvane"; return 1; }
+}
+check "usr/games/Kelvane starts usr/lib/games/kelvane/Kelvane in the data folder" program_kept_private
+
 icons_at_every_size() {
   local name size icon
   name=$(desktop_key "$launcher" Icon)
@@ -230,8 +242,10 @@ installs_under_another_prefix() {
   local prefix=$work/prefix
   cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 ||
     { tail -n 3 "$work/install.log"; return 1; }
-  if ! [ -x "$prefix/games/Kelvane" ] || ! [ -d "$prefix/share/games/kelvane/Skins/Standard" ]; then
-    echo "not in $prefix/games and $prefix/share/games/kelvane"
+  if ! [ -x "$prefix/games/Kelvane" ] || ! [ -x "$prefix/lib/games/kelvane/Kelvane" ] ||
+    ! [ -d "$prefix/share/games/kelvane/Skins/Standard" ] ||
+    ! grep -q "^exec '$prefix/lib/games/kelvane/Kelvane'" "$prefix/games/Kelvane"; then
+    echo "not in $prefix/games, $prefix/lib/games/kelvane and $prefix/share/games/kelvane"
     return 1
   fi
   local launcher=$prefix/share/applications/$id.desktop exec path
@@ -271,14 +285,16 @@ pass "package installed with apt-get"
 
 installed_launcher=/usr/share/applications/$id.desktop
 start_x_session || { fail "X server started" "see above"; finish; }
-# Exactly what the launcher says: its Exec= in its Path=.
+# The launcher's command, typed in a terminal in another folder than the game's: the command
+# itself enters the game's folder (the menu entry's Path= says the same).
 launch_command=$(desktop_key "$installed_launcher" Exec | sed 's/ *%[fFuUick]//g')
 launch_folder=$(desktop_key "$installed_launcher" Path)
 # shellcheck disable=SC2086 # the launcher's command line is split into words, as a desktop does
-(cd "$launch_folder" && exec env -u QT_QPA_PLATFORM SDL_AUDIODRIVER=dummy $launch_command \
+(cd / && exec env -u QT_QPA_PLATFORM SDL_AUDIODRIVER=dummy $launch_command \
   >"$work/game.log" 2>&1) &
 game=$!
 
+# The script hands its process over to the program (exec), so the game keeps the script's pid.
 main_window_of_game() {
   main=$(xdotool search --all --onlyvisible --pid "$game" --name '^Kelvane$' 2>/dev/null | head -n 1)
   [ -n "$main" ]

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # End-to-end tests: the real game in a real X server (Xvfb), driven with real mouse and key
-# events (xdotool) and judged from window properties and screenshots. The cases run once under
-# each window manager of KELVANE_WINDOW_MANAGERS (default "openbox mutter"; see x_session.sh
-# for the others known), each in an X server of its own.
+# events (xdotool) and judged from window properties and screenshots. Each window manager of
+# KELVANE_WINDOW_MANAGERS (default: all of x_session.sh's, openbox first) gets an X server of
+# its own. The first runs every case; the others run the window cases, where window managers
+# differ: the places, the front, maximise, minimise and restore, the close box. A window manager
+# that is not installed is reported as skipped.
 # Usage: tests/system/x11/run.sh [BUILD_FOLDER]   (relative to the repository root; default: build)
 #   e.g. KELVANE_WINDOW_MANAGERS=mutter tests/system/x11/run.sh
 # Prints one line per case and "N passed, M failed"; exits non-zero on any failure. The
@@ -81,12 +83,19 @@ start_game() { # start_game FOLDER: the game, with FOLDER as its working folder
 
 
 
-# Every case below runs under each window manager in turn, in this order.
+# Every case below runs under the first window manager, in this order; the window cases under
+# every other one.
 run_cases() {
   start_in_skin_folder
   long_end_sound
   start_without_skins
 }
+run_window_cases() {
+  window_cases_only=true
+  start_in_skin_folder
+  window_cases_only=false
+}
+window_cases_only=false
 
 # --- A start in the folder that holds Skins/ ------------------------------------------------
 start_in_skin_folder() {
@@ -98,6 +107,7 @@ start_in_skin_folder() {
   check "the main window stands at 30,28 with a client of 875 x 592" main_window_in_place
   check "the splash window stands in front of the main window" splash_in_front
   check "the main window offers no maximise" no_maximise
+  check "a maximise request leaves the main window at its size and place" maximise_request_refused
   check "a click on the main window's title bar brings it in front, with the focus, to stay" \
     title_bar_click_brings_main_forward
   check "another program's window passing over the main window moves neither front nor focus" \
@@ -109,6 +119,10 @@ start_in_skin_folder() {
   check "the help window's last line and OK are on the screen" help_last_line_shown
   check "the help window's close box only hides it; the game goes on" help_close_box_hides_it
   check "the splash's OK hides it" splash_ok_hides_it
+  if $window_cases_only; then
+    check "Exit ends the program with exit code 0" exit_ends_with_zero
+    return
+  fi
   check "the default skin is drawn in the field" skin_shown
   check "Difficulty turns the level label yellow" difficulty_turns_yellow
   # Back to "Easy" (Medium, Hard, Easy): the slowest ball leaves the most time for the keys.
@@ -148,6 +162,12 @@ splash_in_front() {
 # The window is of fixed size: maximising could not change it.
 no_maximise() {
   [ -n "$main" ] && ! xprop -id "$main" _NET_WM_ALLOWED_ACTIONS | grep -q MAXIMIZE
+}
+
+# As a pager or the window menu asks it (fluxbox carries it out whatever the size hints say).
+maximise_request_refused() {
+  [ -n "$main" ] && wmctrl -i -r "$main" -b add,maximized_vert,maximized_horz && sleep 1 &&
+    wait_until -t 5 main_window_in_place && ! xprop -id "$main" _NET_WM_STATE | grep -q MAXIMIZED
 }
 
 main_in_front_with_focus() { stands_above "$main" "$splash" && is_active "$main"; }
@@ -444,14 +464,20 @@ close_box_ends_with_zero() {
   [ -n "$main" ] && request_close "$main" && game_ended_with_zero
 }
 
-for window_manager in ${KELVANE_WINDOW_MANAGERS:-openbox mutter}; do
+first=true
+for window_manager in ${KELVANE_WINDOW_MANAGERS:-${window_managers_known[*]}}; do
+  if ! command -v "$window_manager" >/dev/null 2>&1; then
+    echo "SKIP  [$window_manager] not installed"
+    continue
+  fi
   if ! start_x_session "$window_manager"; then
     echo "FAIL  [$window_manager] cannot start the X server with this window manager"
     failed=$((failed + 1))
     continue
   fi
   echo "X server on $DISPLAY with $window_manager, game $game"
-  run_cases
+  if $first; then run_cases; else run_window_cases; fi
+  first=false
   end_programs
   stop_x_session
 done
