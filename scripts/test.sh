@@ -6,7 +6,7 @@
 # The sanitized build is scripts/check.sh's (build-check/, Debug): only the game and its tests,
 # which are all it runs; tools, benchmarks and the package are built once, in build/.
 set -uo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/.." || exit 1
 scripts/install-deps.sh || exit 1
 
 jobs=${KELVANE_TEST_JOBS:-$((2 * $(nproc)))}
