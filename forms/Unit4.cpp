@@ -23,6 +23,8 @@ void TForm4::zapam(QObject *)
 void TForm4::Button1Click(QObject *)
 {
     Form4->Hide();
+    // A skin folder replaced under the same path is checked and loaded as it is now.
+    DirectoryListBox1->followReplacedFolder();
     if (!kelvane::ContainsSkinFile()) {
         Application->messageBox(QStringLiteral("Folder doesn't contain a skin"));
         DirectoryListBox1->setDirectory(SavedDirectory);

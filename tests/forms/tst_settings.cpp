@@ -9,6 +9,7 @@
 #include "toolkit/controls/current_directory.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QTest>
 
@@ -75,6 +76,7 @@ private slots:
     void okReadsTheFilesAgain();
     void okWithNoSkinAnywhere();
     void okWhenTheOpeningFolderIsGone();
+    void okInAFolderMadeAgain();
     void okActsOnTheFolderNotTheSelection();
     void closeBoxOnlyHides();
     void settingsWhileOpenKeepsTheSavedFolder();
@@ -197,6 +199,24 @@ void SettingsTest::okWhenTheOpeningFolderIsGone()
     QCOMPARE(Form4->DirectoryListBox1->Directory(), m_start + "/Skins");
     QCOMPARE(currentDirectory(), m_start + "/Skins");
     QCOMPARE(pictureColours(), (QStringList{"green", "blue", "red"}));
+}
+
+void SettingsTest::okInAFolderMadeAgain()
+{
+    m_fixture->showMainWindow();
+    openSettings();
+    // The skin folder in use is removed and made again, with another background.
+    const QString skin = start() + "/Skins/Standard";
+    QVERIFY(QDir(skin).removeRecursively());
+    QVERIFY(QDir().mkpath(skin));
+    QVERIFY(writeBitmap(skin + "/tlo.bmp", 640, 480, Yellow));
+    QVERIFY(writeBitmap(skin + "/pale1.bmp", 17, 65, Qt::blue));
+    QVERIFY(writeBitmap(skin + "/pale2.bmp", 17, 65, Qt::red));
+
+    pressOk();
+    QCOMPARE(boxTexts(*m_fixture), QStringList());
+    QCOMPARE(pictureColours(), (QStringList{"yellow", "blue", "red"}));
+    QVERIFY(QFile::exists("tlo.bmp")); // the process stands in the new folder
 }
 
 void SettingsTest::okActsOnTheFolderNotTheSelection()

@@ -10,6 +10,8 @@
 #include <QStyle>
 #include <QStyledItemDelegate>
 
+#include <sys/stat.h>
+
 namespace
 {
 
@@ -105,6 +107,18 @@ void TDirectoryListBox::setDirectory(const std::string &path)
     enterDirectory(path);
     m_directory = currentDirectory();
     showEntries();
+}
+
+void TDirectoryListBox::followReplacedFolder()
+{
+    struct stat standingIn {
+    };
+    struct stat atPath {
+    };
+    if (stat(".", &standingIn) != 0 || stat(m_directory.c_str(), &atPath) != 0)
+        return;
+    if (standingIn.st_dev != atPath.st_dev || standingIn.st_ino != atPath.st_ino)
+        setDirectory(m_directory);
 }
 
 std::string TDirectoryListBox::entryPath(const QListWidgetItem *item)

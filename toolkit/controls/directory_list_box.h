@@ -20,6 +20,12 @@ public:
     // raises EInOutError and changes nothing either.
     void setDirectory(const std::string &path);
 
+    // When the folder the list stands on has been removed and made again under the same path,
+    // the process still stands in the removed one, where no file is found any more: this enters
+    // the new one. Changes nothing while the process stands in the folder at that path, or when
+    // no folder is there.
+    void followReplacedFolder();
+
     // The folder an entry stands for.
     static std::string entryPath(const QListWidgetItem *item);
 
