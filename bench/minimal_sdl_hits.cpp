@@ -45,15 +45,15 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "usage: %s FRAMES WAVE INTERVAL_MS COUNT\n", argv[0]);
         return 2;
     }
-    SDL_AudioSpec spec;
-    if (SDL_Init(SDL_INIT_AUDIO) != 0 || !SDL_LoadWAV(argv[2], &spec, &sound, &soundBytes)) {
+    SDL_AudioSpec format;
+    if (SDL_Init(SDL_INIT_AUDIO) != 0 || !SDL_LoadWAV(argv[2], &format, &sound, &soundBytes)) {
         std::fprintf(stderr, "bench_minimal_sdl_hits: %s\n", SDL_GetError());
         return 1;
     }
     position = soundBytes;
-    spec.samples = static_cast<Uint16>(std::atoi(argv[1]));
-    spec.callback = fill;
-    const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &spec, nullptr, 0);
+    format.samples = static_cast<Uint16>(std::atoi(argv[1]));
+    format.callback = fill;
+    const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &format, nullptr, 0);
     if (device == 0) {
         std::fprintf(stderr, "bench_minimal_sdl_hits: %s\n", SDL_GetError());
         return 1;

@@ -62,14 +62,14 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "usage: %s SOURCE SECONDS\n", argv[0]);
         return 2;
     }
-    const pa_sample_spec spec = {PA_SAMPLE_S16LE, Rate, Channels};
+    const pa_sample_spec sampleFormat = {PA_SAMPLE_S16LE, Rate, Channels};
     // Small fragments: each read returns as soon as the server has the samples.
     const pa_buffer_attr attributes = {
         static_cast<std::uint32_t>(-1), static_cast<std::uint32_t>(-1),
         static_cast<std::uint32_t>(-1), static_cast<std::uint32_t>(-1), ReadFrames * Channels * 2};
     int error = 0;
     pa_simple *stream = pa_simple_new(nullptr, "kelvane-monitor", PA_STREAM_RECORD, argv[1],
-                                      "monitor", &spec, nullptr, &attributes, &error);
+                                      "monitor", &sampleFormat, nullptr, &attributes, &error);
     if (!stream) {
         std::fprintf(stderr, "kelvane_monitor_onsets: %s\n", pa_strerror(error));
         return 1;
