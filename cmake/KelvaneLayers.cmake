@@ -5,15 +5,7 @@
 # an include that runs up the layers, or into another part's insides, stops the build at once
 # rather than waiting for a link error that header-only code would never give.
 
-function(_kelvane_collect_targets directory result)
-  get_property(targets DIRECTORY ${directory} PROPERTY BUILDSYSTEM_TARGETS)
-  get_property(subdirectories DIRECTORY ${directory} PROPERTY SUBDIRECTORIES)
-  foreach(subdirectory ${subdirectories})
-    _kelvane_collect_targets(${subdirectory} more)
-    list(APPEND targets ${more})
-  endforeach()
-  set(${result} ${targets} PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/KelvaneTargets.cmake)
 
 # The game's own libraries that target reaches: the ones it links, and what those link publicly.
 function(_kelvane_reachable target result)
@@ -40,7 +32,7 @@ function(_kelvane_reachable target result)
 endfunction()
 
 function(kelvane_check_layers)
-  _kelvane_collect_targets(${PROJECT_SOURCE_DIR} all_targets)
+  kelvane_all_targets(${PROJECT_SOURCE_DIR} all_targets)
   set(checked)
   foreach(target ${all_targets})
     get_target_property(type ${target} TYPE)

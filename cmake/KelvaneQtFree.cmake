@@ -2,15 +2,7 @@
 # library, through their own links or the public links of the libraries they use, have nothing
 # for it to find: their scan and its empty compile are left out.
 
-function(_kelvane_all_targets directory result)
-  get_property(targets DIRECTORY ${directory} PROPERTY BUILDSYSTEM_TARGETS)
-  get_property(subdirectories DIRECTORY ${directory} PROPERTY SUBDIRECTORIES)
-  foreach(subdirectory ${subdirectories})
-    _kelvane_all_targets(${subdirectory} more)
-    list(APPEND targets ${more})
-  endforeach()
-  set(${result} ${targets} PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/KelvaneTargets.cmake)
 
 # Whether target, or anything it links, is a Qt library.
 function(_kelvane_uses_qt target result)
@@ -49,7 +41,7 @@ function(_kelvane_uses_qt target result)
 endfunction()
 
 function(kelvane_skip_moc_without_qt)
-  _kelvane_all_targets(${PROJECT_SOURCE_DIR} targets)
+  kelvane_all_targets(${PROJECT_SOURCE_DIR} targets)
   foreach(target ${targets})
     get_target_property(type ${target} TYPE)
     if(NOT type MATCHES "STATIC_LIBRARY|EXECUTABLE|SHARED_LIBRARY|OBJECT_LIBRARY")
