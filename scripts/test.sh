@@ -16,10 +16,12 @@ failures=()
 step() {
   local name=$1
   shift
+  local started=$SECONDS
   echo "=== $name"
   if ! "$@"; then
     failures+=("$name")
   fi
+  echo "=== $name: $((SECONDS - started)) s"
 }
 
 build_with_sanitizers() {
