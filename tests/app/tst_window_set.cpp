@@ -44,6 +44,7 @@ private slots:
     void clientSizeAndPlace_data();
     void clientSizeAndPlace();
     void onlyAFixedSizeWindowGoesWithoutMaximise();
+    void maximisingAFixedSizeWindowIsTakenBack();
 };
 
 void WindowSetTest::everyWindowShowsTheProgramIcon()
@@ -195,6 +196,26 @@ void WindowSetTest::onlyAFixedSizeWindowGoesWithoutMaximise()
     QVERIFY(Form2->windowFlags().testFlag(Qt::FramelessWindowHint));
     for (QWidget *resizable : {static_cast<QWidget *>(Form3), static_cast<QWidget *>(Form4)})
         QVERIFY(!resizable->windowFlags().testFlag(Qt::CustomizeWindowHint));
+}
+
+// Qt's own title bar on Wayland asks the native window itself to maximise, and fluxbox
+// maximises on request: the main window comes back to its size, the box too; Help, which can be
+// resized, keeps a maximising.
+void WindowSetTest::maximisingAFixedSizeWindowIsTakenBack()
+{
+    WindowSetFixture fixture;
+    QVERIFY(fixture.isReady());
+    fixture.createWindows();
+    QVERIFY(showMainWindow(fixture));
+    QTest::mouseClick(Form1->HelpButton, Qt::LeftButton);
+    QVERIFY(QTest::qWaitForWindowExposed(Form3));
+
+    Form1->windowHandle()->setWindowStates(Qt::WindowMaximized);
+    Form3->windowHandle()->setWindowStates(Qt::WindowMaximized);
+    QTRY_COMPARE(Form1->windowHandle()->windowStates(), Qt::WindowNoState);
+    QTRY_COMPARE(Form1->size(), Form1->minimumSize());
+    QVERIFY(!Form1->isMaximized());
+    QCOMPARE(Form3->windowHandle()->windowStates(), Qt::WindowMaximized);
 }
 
 QTEST_MAIN(WindowSetTest)

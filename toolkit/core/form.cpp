@@ -4,6 +4,7 @@
 #include "toolkit/core/application.h"
 #include "toolkit/core/drawn_control.h"
 #include "toolkit/core/guard.h"
+#include "toolkit/core/maximise_refusal.h"
 #include "toolkit/desktop/arrival.h"
 #include "toolkit/desktop/front_method.h"
 #include "toolkit/desktop/taskbar_entry.h"
@@ -66,6 +67,7 @@ TForm::TForm(QWidget *parent) : QWidget(parent, Qt::Window)
     // The window paints its background itself, around the pictures that hide it.
     setAttribute(Qt::WA_OpaquePaintEvent);
     installAccessibleInterfaces();
+    refuseMaximising(this);
 }
 
 void TForm::Show()
@@ -184,8 +186,8 @@ void TForm::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     // A window manager that maximises a window of fixed size all the same forces a size on it
-    // that it cannot have, and it is set back at once (see changeEvent): neither is a resize of
-    // the window.
+    // that it cannot have, and it is set back at once (see refuseMaximising): neither is a resize
+    // of the window.
     const bool fixedSize = minimumSize() == maximumSize();
     if (fixedSize && (event->size() != minimumSize() ||
                       (event->oldSize().isValid() && event->oldSize() != minimumSize())))
@@ -236,17 +238,4 @@ void TForm::closeEvent(QCloseEvent *event)
     }
     event->ignore();
     Hide();
-}
-
-// A window of fixed size tells the window manager it cannot be maximised (its least and its
-// greatest size are the same), yet fluxbox maximises it on request all the same, and Qt's own
-// title bar on Wayland offers a maximise button whatever the window says: it is set back.
-void TForm::changeEvent(QEvent *event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange && isMaximized() &&
-        minimumSize() == maximumSize())
-        QMetaObject::invokeMethod(
-            this, [this] { setWindowState(windowState() & ~Qt::WindowMaximized); },
-            Qt::QueuedConnection);
 }

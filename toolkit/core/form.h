@@ -57,7 +57,6 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     // Return and Enter press the focused button, as Space does.
     void keyPressEvent(QKeyEvent *event) override;
-    void changeEvent(QEvent *event) override;
 
 private:
     void showWithFirstResizeAfterMapping();

@@ -1,5 +1,7 @@
 #include "toolkit/core/message_box.h"
 
+#include "toolkit/core/maximise_refusal.h"
+
 #include <QApplication>
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -44,6 +46,7 @@ std::unique_ptr<QMessageBox> makeBox(BoxKind kind, const QString &title, const Q
     // they are, never drawn as pictures or tables.
     box->setTextFormat(Qt::PlainText);
     makeRoomForTitle(*box);
+    refuseMaximising(box.get());
     return box;
 }
 

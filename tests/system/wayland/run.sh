@@ -256,6 +256,21 @@ native_paddle_top() { # native_paddle_top FILE
     row=$(first_row_of red "$1.column.png") && echo "$row"
 }
 
+# Qt's own title bar draws a maximise button on the fixed-size main window: clicking it must
+# leave the game running, its window at its size and place. The bar is 30 pixels high above the
+# client area, the button's middle 40 pixels left of the frame's right edge, 3 pixels right of
+# the client area's.
+native_maximise_button_changes_nothing() {
+  local before=$field x y
+  read -r x y <<<"$field"
+  native_click_at $((x - 24 + 875 + 3 - 40)) $((y - 32 - 15))
+  sleep 2
+  game_running || return 1
+  field_on_screen || return 1
+  echo "      field at $before, after the click at $field"
+  [ "$field" = "$before" ]
+}
+
 native_held_z_moves_paddle() {
   local before after
   before=$(native_paddle_top "$shots/before.png") || return 1
@@ -307,6 +322,8 @@ run_natively() {
   keep_start_screen native
   check "natively: the main window's field is drawn" native_field_found
   check "natively: the splash's OK hides it" native_splash_ok_hides_it
+  check "natively: the title bar's maximise button changes nothing" \
+    native_maximise_button_changes_nothing
   check "natively: a held Z moves the left paddle down in a match" native_held_z_moves_paddle
   check "natively: the match ends; Return closes the box and the buttons work again" \
     native_match_ends_and_return_closes_box
