@@ -106,6 +106,7 @@ void WindowSetTest::bringingForwardIsNoNewShowing_data()
     QTest::addColumn<FrontMethod>("method");
     QTest::newRow("raised (X11)") << FrontMethod::Raise;
     QTest::newRow("mapped anew (Wayland)") << FrontMethod::MapAnew;
+    QTest::newRow("made anew (weston's Xwayland)") << FrontMethod::MakeAnew;
 }
 
 // "Settings" on a settings window already open only brings it to the front: its show handler

@@ -16,6 +16,8 @@
 #include <QTest>
 #include <QWindow>
 
+Q_DECLARE_METATYPE(FrontMethod)
+
 namespace
 {
 
@@ -222,18 +224,22 @@ void SplashTest::mainWindowShownAgainKeepsTheFront()
 
 void SplashTest::mappedAnewWhereRaisingIsIgnored_data()
 {
+    QTest::addColumn<FrontMethod>("method");
     QTest::addColumn<bool>("atStartUp");
-    QTest::newRow("at start-up") << true;
-    QTest::newRow("after a completed run of the resize handler") << false;
+    QTest::newRow("at start-up") << FrontMethod::MapAnew << true;
+    QTest::newRow("after a completed run of the resize handler") << FrontMethod::MapAnew << false;
+    QTest::newRow("made anew, at start-up") << FrontMethod::MakeAnew << true;
+    QTest::newRow("made anew, after a run of the resize handler") << FrontMethod::MakeAnew << false;
 }
 
 // Where the compositor ignores requests to raise a window, the splash comes in front by being
 // mapped again after the main window has reached the screen, at start-up and after every
-// completed run of the resize handler.
+// completed run of the resize handler; made anew, it still stands centred over the field.
 void SplashTest::mappedAnewWhereRaisingIsIgnored()
 {
+    QFETCH(FrontMethod, method);
     QFETCH(bool, atStartUp);
-    const FrontMethodChoice choice(FrontMethod::MapAnew);
+    const FrontMethodChoice choice(method);
     WindowSetFixture fixture;
     QVERIFY(fixture.isReady());
     fixture.createWindows();
@@ -263,6 +269,7 @@ void SplashTest::mappedAnewWhereRaisingIsIgnored()
     }
     QVERIFY(Form2->isVisible());
     QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(Form2));
+    QCOMPARE(Form2->frameGeometry().topLeft(), QPoint(321, 346));
 }
 
 QTEST_MAIN(SplashTest)

@@ -56,8 +56,8 @@ WindowGroup *programWindows()
 // which stacks a new window a while after exposing it.
 ArrivalSign stackedOnArrival()
 {
-    return frontMethod() == FrontMethod::MapAnew ? ArrivalSign::ExposedAndActive
-                                                 : ArrivalSign::Exposed;
+    return frontMethod() == FrontMethod::Raise ? ArrivalSign::Exposed
+                                               : ArrivalSign::ExposedAndActive;
 }
 
 } // namespace
@@ -104,12 +104,14 @@ void TForm::Show()
 
 void TForm::bringToFront()
 {
-    if (frontMethod() == FrontMethod::MapAnew) {
+    if (frontMethod() != FrontMethod::Raise) {
         // A window not on the screen yet comes on top when it gets there.
         if (!windowHandle() || !windowHandle()->isExposed())
             return;
         m_mappingAnew = true;
         hide();
+        if (frontMethod() == FrontMethod::MakeAnew)
+            windowHandle()->destroy(); // made again, where the window stands, by the showing
         show();
         m_mappingAnew = false;
         return;

@@ -1,5 +1,7 @@
 #include "toolkit/desktop/front_method.h"
 
+#include "toolkit/desktop/x11_properties.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -23,9 +25,16 @@ FrontMethod frontMethod()
 {
     if (chosenMethod)
         return *chosenMethod;
-    const bool wayland = QGuiApplication::platformName() == QLatin1String("wayland") ||
-                         (QGuiApplication::platformName() == QLatin1String("xcb") && isXwayland());
-    return wayland ? FrontMethod::MapAnew : FrontMethod::Raise;
+    if (QGuiApplication::platformName() == QLatin1String("wayland"))
+        return FrontMethod::MapAnew;
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || !isXwayland())
+        return FrontMethod::Raise;
+    // Asked once: the window manager of an Xwayland server is its compositor's, for good.
+    static const bool westonPlaces = [] {
+        xcb_connection_t *connection = x11Connection();
+        return connection && windowManagerName(connection) == "Weston WM";
+    }();
+    return westonPlaces ? FrontMethod::MakeAnew : FrontMethod::MapAnew;
 }
 
 FrontMethodChoice::FrontMethodChoice(FrontMethod method)

@@ -8,6 +8,11 @@ enum class FrontMethod {
     // For Wayland compositors, which may ignore a program's request to raise a window, natively
     // and for Xwayland's windows alike (weston does).
     MapAnew,
+    // As MapAnew, with a new native window made in the old one's place. Weston's window manager
+    // for Xwayland puts a window mapped again where its old frame stood, as if that were the
+    // window's own place, so that it drifts by the frame's margin each time; a new window it
+    // puts where it was made.
+    MakeAnew,
 };
 
 // The display server decides, unless a test has chosen.

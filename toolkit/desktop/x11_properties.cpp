@@ -41,6 +41,24 @@ xcb_window_t rootWindow(xcb_connection_t *connection)
     return screen ? screen->root : xcb_window_t{XCB_WINDOW_NONE};
 }
 
+std::string windowManagerName(xcb_connection_t *connection)
+{
+    const std::vector<uint32_t> check =
+        readList(connection, rootWindow(connection),
+                 internAtom(connection, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW);
+    const xcb_atom_t utf8 = internAtom(connection, "UTF8_STRING");
+    if (check.empty() || utf8 == XCB_ATOM_NONE)
+        return {};
+    const xcb_get_property_cookie_t cookie = xcb_get_property(
+        connection, 0, check.front(), internAtom(connection, "_NET_WM_NAME"), utf8, 0, 256);
+    const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+        xcb_get_property_reply(connection, cookie, nullptr), &std::free);
+    if (!reply || reply->format != 8 || reply->type != utf8)
+        return {};
+    const auto *text = static_cast<const char *>(xcb_get_property_value(reply.get()));
+    return std::string(text, static_cast<size_t>(xcb_get_property_value_length(reply.get())));
+}
+
 bool isSupportedByWindowManager(xcb_connection_t *connection, const char *name)
 {
     const xcb_atom_t wanted = internAtom(connection, name);

@@ -3,6 +3,7 @@
 #include <xcb/xcb.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // Reading and writing window properties on Qt's own X connection.
@@ -15,6 +16,9 @@ xcb_atom_t internAtom(xcb_connection_t *connection, const char *name);
 std::vector<uint32_t> readList(xcb_connection_t *connection, xcb_window_t window,
                                xcb_atom_t property, xcb_atom_t type);
 xcb_window_t rootWindow(xcb_connection_t *connection);
+// The name the running window manager gives itself (_NET_WM_NAME of its check window); empty
+// when none says.
+std::string windowManagerName(xcb_connection_t *connection);
 
 // The window manager lists the hint or request among those it supports (_NET_SUPPORTED).
 bool isSupportedByWindowManager(xcb_connection_t *connection, const char *name);

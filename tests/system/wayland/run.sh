@@ -133,6 +133,13 @@ splash_in_front() {
   fi
 }
 
+# Centred over the field, where its description puts it, however it was brought in front.
+splash_centred_over_field() {
+  [ -n "$splash" ] || return 1
+  echo "      splash's client at $(client_origin "$splash")"
+  [ "$(client_origin "$splash")" = "321 346" ]
+}
+
 splash_ok_hides_it() { # its OK button: 344,88, 89 x 25
   [ -n "$splash" ] && click_in "$splash" 388 100 && wait_until -t 5 window_hidden "$splash"
 }
@@ -197,6 +204,7 @@ run_through_xwayland() {
   splash=$(wait_for_window '^Form2$' 5)
   check "through Xwayland: the main window's frame stands at 30,28" main_window_in_place
   check "through Xwayland: the splash stands in front of the main window" splash_in_front
+  check "through Xwayland: the splash stands centred over the field" splash_centred_over_field
   keep_start_screen xwayland
   check "through Xwayland: the splash's OK hides it" splash_ok_hides_it
   check "through Xwayland: a held Z moves the left paddle down in a match" held_z_moves_paddle
