@@ -200,8 +200,8 @@ void WindowSetTest::onlyAFixedSizeWindowGoesWithoutMaximise()
 }
 
 // Qt's own title bar on Wayland asks the native window itself to maximise, and fluxbox
-// maximises on request: the main window comes back to its size, the box too; Help, which can be
-// resized, keeps a maximising.
+// maximises on request: the main window comes back to its size; Help, which can be resized,
+// keeps a maximising.
 void WindowSetTest::maximisingAFixedSizeWindowIsTakenBack()
 {
     WindowSetFixture fixture;
