@@ -17,20 +17,6 @@
 
 Q_DECLARE_METATYPE(FrontMethod)
 
-namespace
-{
-
-bool showMainWindow(WindowSetFixture &fixture)
-{
-    fixture.showMainWindow();
-    if (!QTest::qWaitForWindowExposed(Form1))
-        return false;
-    QCoreApplication::processEvents();
-    return true;
-}
-
-} // namespace
-
 class WindowSetTest : public QObject
 {
     Q_OBJECT
@@ -65,7 +51,7 @@ void WindowSetTest::minimisingTheMainWindowTakesTheOthersAlong()
     WindowSetFixture fixture;
     QVERIFY(fixture.isReady());
     fixture.createWindows();
-    QVERIFY(showMainWindow(fixture));
+    QVERIFY(fixture.showMainWindowOnScreen());
     QTest::mouseClick(Form1->HelpButton, Qt::LeftButton);
     QVERIFY(Form2->isVisible() && Form3->isVisible() && !Form4->isVisible());
 
@@ -86,7 +72,7 @@ void WindowSetTest::comingBackIsNoNewShowing()
     WindowSetFixture fixture;
     QVERIFY(fixture.isReady());
     fixture.createWindows();
-    QVERIFY(showMainWindow(fixture));
+    QVERIFY(fixture.showMainWindowOnScreen());
     QTest::mouseClick(Form1->Button1, Qt::LeftButton);
     // The user enters another folder and leaves the window open.
     const std::string opened = Form4->SavedDirectory;
@@ -118,7 +104,7 @@ void WindowSetTest::bringingForwardIsNoNewShowing()
     WindowSetFixture fixture;
     QVERIFY(fixture.isReady());
     fixture.createWindows();
-    QVERIFY(showMainWindow(fixture));
+    QVERIFY(fixture.showMainWindowOnScreen());
     QTest::mouseClick(Form1->Button1, Qt::LeftButton);
     const std::string opened = Form4->SavedDirectory;
     QVERIFY(!opened.empty());
@@ -137,7 +123,7 @@ void WindowSetTest::aWindowAlreadyMinimisedStaysSo()
     WindowSetFixture fixture;
     QVERIFY(fixture.isReady());
     fixture.createWindows();
-    QVERIFY(showMainWindow(fixture));
+    QVERIFY(fixture.showMainWindowOnScreen());
     QTest::mouseClick(Form1->HelpButton, Qt::LeftButton);
     Form3->setWindowState(Qt::WindowMinimized);
 
@@ -170,7 +156,7 @@ void WindowSetTest::clientSizeAndPlace()
     WindowSetFixture fixture;
     QVERIFY(fixture.isReady());
     fixture.createWindows();
-    QVERIFY(showMainWindow(fixture));
+    QVERIFY(fixture.showMainWindowOnScreen());
     QTest::mouseClick(Form1->HelpButton, Qt::LeftButton);
     QTest::mouseClick(Form1->Button1, Qt::LeftButton);
     QWidget *const forms[] = {nullptr, Form1, Form2, Form3, Form4};
@@ -207,7 +193,7 @@ void WindowSetTest::maximisingAFixedSizeWindowIsTakenBack()
     WindowSetFixture fixture;
     QVERIFY(fixture.isReady());
     fixture.createWindows();
-    QVERIFY(showMainWindow(fixture));
+    QVERIFY(fixture.showMainWindowOnScreen());
     QTest::mouseClick(Form1->HelpButton, Qt::LeftButton);
     QVERIFY(QTest::qWaitForWindowExposed(Form3));
 

@@ -31,15 +31,6 @@ public:
     }
 };
 
-bool showMainWindow(WindowSetFixture &fixture)
-{
-    fixture.showMainWindow();
-    if (!QTest::qWaitForWindowExposed(Form1))
-        return false;
-    QCoreApplication::processEvents();
-    return true;
-}
-
 } // namespace
 
 class HelpTest : public QObject
@@ -150,7 +141,7 @@ void HelpTest::layoutFitsTheWindow()
     WindowSetFixture fixture;
     QVERIFY(fixture.isReady());
     fixture.createWindows();
-    QVERIFY(showMainWindow(fixture));
+    QVERIFY(fixture.showMainWindowOnScreen());
     QTest::mouseClick(Form1->HelpButton, Qt::LeftButton);
     QVERIFY(QTest::qWaitForWindowExposed(Form3));
 
@@ -176,7 +167,7 @@ void HelpTest::firstHelpShowsItInPlace()
     fixture.createWindows();
     QVERIFY(!Form3->isVisible());
     QCOMPARE(Form3->windowTitle(), QStringLiteral("Kelvane Help"));
-    QVERIFY(showMainWindow(fixture));
+    QVERIFY(fixture.showMainWindowOnScreen());
 
     QTest::mouseClick(Form1->HelpButton, Qt::LeftButton);
     QVERIFY(Form3->isVisible());
@@ -201,7 +192,7 @@ void HelpTest::okAndTheCloseBoxHideIt()
     WindowSetFixture fixture;
     QVERIFY(fixture.isReady());
     fixture.createWindows();
-    QVERIFY(showMainWindow(fixture));
+    QVERIFY(fixture.showMainWindowOnScreen());
     QTest::mouseClick(Form1->HelpButton, Qt::LeftButton);
     QVERIFY(QTest::qWaitForWindowExposed(Form3));
 
@@ -231,7 +222,7 @@ void HelpTest::helpWhileVisibleOnlyBringsItToTheFront()
     WindowSetFixture fixture;
     QVERIFY(fixture.isReady());
     fixture.createWindows();
-    QVERIFY(showMainWindow(fixture));
+    QVERIFY(fixture.showMainWindowOnScreen());
     QTest::mouseClick(Form1->HelpButton, Qt::LeftButton);
     QVERIFY(QTest::qWaitForWindowExposed(Form3));
     Form1->activateWindow();
@@ -249,7 +240,7 @@ void HelpTest::matchGoesOnWhileItIsOpen()
     WindowSetFixture fixture;
     QVERIFY(fixture.isReady());
     fixture.createWindows();
-    QVERIFY(showMainWindow(fixture));
+    QVERIFY(fixture.showMainWindowOnScreen());
     QTest::mouseClick(Form1->StartButton, Qt::LeftButton);
     QTest::mouseClick(Form1->HelpButton, Qt::LeftButton);
     QVERIFY(Form3->isVisible());

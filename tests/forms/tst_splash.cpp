@@ -36,17 +36,6 @@ public:
     }
 };
 
-// Shows the main window as the event loop's first act does, and waits until it is on the
-// screen and everything it set off has run.
-bool showMainWindow(WindowSetFixture &fixture)
-{
-    fixture.showMainWindow();
-    if (!QTest::qWaitForWindowExposed(Form1))
-        return false;
-    QCoreApplication::processEvents();
-    return true;
-}
-
 // A later resize event of the main window, which runs its resize handler again.
 void resizeMainWindow()
 {
@@ -118,7 +107,7 @@ void SplashTest::inFrontOfTheMainWindowAfterTheFirstResize()
     WindowSetFixture fixture;
     QVERIFY(fixture.isReady());
     fixture.createWindows();
-    QVERIFY(showMainWindow(fixture));
+    QVERIFY(fixture.showMainWindowOnScreen());
 
     QCOMPARE(fixture.errorTexts(), QStringList());
     QVERIFY(Form2->isVisible());
@@ -133,7 +122,7 @@ void SplashTest::okHidesItUntilACompletedResizeHandlerRun()
     WindowSetFixture fixture;
     QVERIFY(fixture.isReady());
     fixture.createWindows();
-    QVERIFY(showMainWindow(fixture));
+    QVERIFY(fixture.showMainWindowOnScreen());
 
     QTest::mouseClick(Form2->Button1, Qt::LeftButton);
     QVERIFY(!Form2->isVisible());
@@ -155,7 +144,7 @@ void SplashTest::failedSkinLoadLeavesItHidden()
     WindowSetFixture fixture;
     QVERIFY(fixture.isReady());
     fixture.createWindows();
-    QVERIFY(showMainWindow(fixture));
+    QVERIFY(fixture.showMainWindowOnScreen());
     QTest::mouseClick(Form2->Button1, Qt::LeftButton);
 
     // The skin folder in use has no Skins/Standard of its own: the default load fails.
@@ -169,7 +158,7 @@ void SplashTest::runWhileVisibleOnlyBringsItToTheFront()
     WindowSetFixture fixture;
     QVERIFY(fixture.isReady());
     fixture.createWindows();
-    QVERIFY(showMainWindow(fixture));
+    QVERIFY(fixture.showMainWindowOnScreen());
     QVERIFY(skinReachableFromSkinFolder());
 
     // The user activates the main window; the splash stays visible behind it.
@@ -202,7 +191,7 @@ void SplashTest::mainWindowShownAgainKeepsTheFront()
     WindowSetFixture fixture;
     QVERIFY(fixture.isReady());
     fixture.createWindows();
-    QVERIFY(showMainWindow(fixture));
+    QVERIFY(fixture.showMainWindowOnScreen());
     QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(Form2));
     Form1->activateWindow();
     QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(Form1));
@@ -256,7 +245,7 @@ void SplashTest::mappedAnewWhereRaisingIsIgnored()
     } mappings;
     Form2->installEventFilter(&mappings);
 
-    QVERIFY(showMainWindow(fixture));
+    QVERIFY(fixture.showMainWindowOnScreen());
     QVERIFY(mappings.afterMainWindow);
     if (!atStartUp) {
         QVERIFY(skinReachableFromSkinFolder());

@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QDir>
 #include <QImage>
+#include <QTest>
 
 namespace
 {
@@ -50,6 +51,15 @@ void WindowSetFixture::createWindows()
 void WindowSetFixture::showMainWindow()
 {
     Form1->Show();
+}
+
+bool WindowSetFixture::showMainWindowOnScreen()
+{
+    showMainWindow();
+    if (!QTest::qWaitForWindowExposed(Form1))
+        return false;
+    QCoreApplication::processEvents();
+    return true;
 }
 
 QStringList WindowSetFixture::errorTexts() const

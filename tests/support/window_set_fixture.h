@@ -30,6 +30,9 @@ public:
     void createWindows();
     // What the event loop does first: shows the main window (its first resize runs Splash).
     void showMainWindow();
+    // The same, then waits until the main window is on the screen and everything its showing
+    // set off has run; false if it never got there.
+    bool showMainWindowOnScreen();
 
     QList<Box> boxes;
     QStringList errorTexts() const;

@@ -8,12 +8,9 @@
 set -uo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
-root=$(cd "$here/../../.." && pwd)
-build=${1:-build}
-[[ $build == /* ]] || build=$root/$build
-game=$build/Kelvane
+# shellcheck source=tests/system/lib/suite.sh
+source "$here/../lib/suite.sh" "${1:-build}"
 pad_maker=$build/kelvane_uinput_pad
-[ -x "$game" ] || { echo "no game at $game"; exit 1; }
 
 skip() {
   echo "SKIPPED: $1"
@@ -23,15 +20,6 @@ skip() {
 [ -w /dev/uinput ] || skip "/dev/uinput is not writable for $(id -un)"
 [ -x "$pad_maker" ] || { echo "no pad maker at $pad_maker"; exit 1; }
 
-# shellcheck source=tests/system/lib/x_session.sh
-source "$root/tests/system/lib/x_session.sh"
-# shellcheck source=tests/system/lib/screen.sh
-source "$root/tests/system/lib/screen.sh"
-# shellcheck source=tests/system/lib/game_process.sh
-source "$root/tests/system/lib/game_process.sh"
-
-unset QT_QPA_PLATFORM
-export SDL_AUDIODRIVER=dummy
 # The pad's mapping, as a player would give it: d-pad on the hat, left stick on axes 0 and 1.
 export SDL_GAMECONTROLLERCONFIG="03000000091200000100000000000000,Kelvane test pad,a:b0,b:b1,dpup:h0.1,dpdown:h0.4,leftx:a0,lefty:a1,platform:Linux"
 # Without a udev daemon, udev knows no joysticks; SDL then watches /dev/input itself.

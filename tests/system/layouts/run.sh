@@ -8,21 +8,8 @@
 set -uo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
-root=$(cd "$here/../../.." && pwd)
-build=${1:-build}
-[[ $build == /* ]] || build=$root/$build
-game=$build/Kelvane
-[ -x "$game" ] || { echo "no game at $game"; exit 1; }
-
-# shellcheck source=tests/system/lib/x_session.sh
-source "$root/tests/system/lib/x_session.sh"
-# shellcheck source=tests/system/lib/screen.sh
-source "$root/tests/system/lib/screen.sh"
-# shellcheck source=tests/system/lib/game_process.sh
-source "$root/tests/system/lib/game_process.sh"
-
-unset QT_QPA_PLATFORM
-export SDL_AUDIODRIVER=dummy
+# shellcheck source=tests/system/lib/suite.sh
+source "$here/../lib/suite.sh" "${1:-build}"
 
 work=$(mktemp -d)
 passed=0

@@ -12,18 +12,8 @@
 set -uo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
-root=$(cd "$here/../../.." && pwd)
-build=${1:-build}
-[[ $build == /* ]] || build=$root/$build
-game=$build/Kelvane
-[ -x "$game" ] || { echo "no game at $game"; exit 1; }
-
-# shellcheck source=tests/system/lib/x_session.sh
-source "$root/tests/system/lib/x_session.sh"
-# shellcheck source=tests/system/lib/screen.sh
-source "$root/tests/system/lib/screen.sh"
-# shellcheck source=tests/system/lib/game_process.sh
-source "$root/tests/system/lib/game_process.sh"
+# shellcheck source=tests/system/lib/suite.sh
+source "$here/../lib/suite.sh" "${1:-build}"
 # shellcheck source=tests/system/wayland/wayland_session.sh
 source "$here/wayland_session.sh"
 # shellcheck source=tests/system/wayland/find_picture.sh
@@ -31,10 +21,7 @@ source "$here/find_picture.sh"
 
 run_with_private_x11_folder "$0" "$@"
 
-unset QT_QPA_PLATFORM
 export XDG_SESSION_TYPE=wayland
-# Test machines may have no sound card: SDL's dummy driver takes the sounds as a card would.
-export SDL_AUDIODRIVER=dummy
 
 work=$(mktemp -d)
 failures=$(mktemp -d "${TMPDIR:-/tmp}/kelvane-wayland-failures.XXXXXX")
