@@ -13,6 +13,12 @@ WindowGroup::WindowGroup()
 {
     m_restackWatch.setInterval(RestackLookInterval);
     connect(&m_restackWatch, &QTimer::timeout, this, &WindowGroup::lookAtRestacking);
+    m_noteAgain.setSingleShot(true);
+    m_noteAgain.setInterval(NoteAgainAfter);
+    connect(&m_noteAgain, &QTimer::timeout, this, [this] {
+        if (!mainWindow()->isMinimized())
+            noteStacking();
+    });
 }
 
 void WindowGroup::add(QWidget *window)
@@ -29,8 +35,10 @@ quint64 WindowGroup::requestFront(QWidget *window)
 
 bool WindowGroup::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::ActivationChange && !mainWindow()->isMinimized())
+    if (event->type() == QEvent::ActivationChange && !mainWindow()->isMinimized()) {
         noteStacking();
+        m_noteAgain.start();
+    }
     if (watched == mainWindow() && event->type() == QEvent::WindowStateChange) {
         const auto *change = static_cast<QWindowStateChangeEvent *>(event);
         const bool wasMinimised = change->oldState().testFlag(Qt::WindowMinimized);

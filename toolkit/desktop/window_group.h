@@ -42,8 +42,12 @@ private:
     void lookAtRestacking();
 
     QList<QPointer<QWidget>> m_windows;
-    // The visible windows, bottom to top, when the focus last moved.
+    // The visible windows, bottom to top, when the focus last moved, and once more a moment
+    // later: a window manager may hand the focus to a new window before it stacks it on top
+    // (kwin does, at times).
     QList<QPointer<QWidget>> m_stackedAtLastFocus;
+    QTimer m_noteAgain;
+    static constexpr std::chrono::milliseconds NoteAgainAfter{150};
     // The windows that left with the main window, the main window among them, bottom to top.
     QList<QPointer<QWidget>> m_stackedWhenLeaving;
     QPointer<QWidget> m_comingBack;

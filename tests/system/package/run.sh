@@ -102,14 +102,15 @@ depends_on_libraries_and_font() {
 }
 check "package depends on Qt 6 Widgets, SDL2 and the font" depends_on_libraries_and_font
 
-# Lintian as a Debian archive runs it; no tag of ours is overridden.
+# Lintian as a Debian archive runs it, and its pedantic tags too; no tag of ours is overridden.
 lintian_is_clean() {
   local status=0
-  lintian --fail-on error,warning "$package" >"$work/lintian.log" 2>&1 || status=$?
+  lintian --pedantic --fail-on error,warning,pedantic "$package" >"$work/lintian.log" 2>&1 ||
+    status=$?
   grep -v 'running with root privileges' "$work/lintian.log"
-  ((status == 0)) && ! grep -q '^[EW]: ' "$work/lintian.log"
+  ((status == 0)) && ! grep -q '^[EWP]: ' "$work/lintian.log"
 }
-check "lintian reports no error and no warning" lintian_is_clean
+check "lintian --pedantic reports no error, warning or pedantic tag" lintian_is_clean
 no_overrides() { ! dpkg-deb -c "$package" | grep -F usr/share/lintian/overrides; }
 check "no lintian overrides" no_overrides
 

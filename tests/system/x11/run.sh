@@ -1,10 +1,8 @@
 #!/usr/bin/env bash
 # End-to-end tests: the real game in a real X server (Xvfb), driven with real mouse and key
 # events (xdotool) and judged from window properties and screenshots. Each window manager of
-# KELVANE_WINDOW_MANAGERS (default: all of x_session.sh's but kwin_x11, openbox first) gets an
-# X server of its own. Under kwin_x11 the splash and help windows do not always come back when
-# the main window is restored (seen once in a run of the whole command): it can be named, but
-# stays out of the default run until that is mended. The first runs every case; the others run the window cases, where window managers
+# KELVANE_WINDOW_MANAGERS (default: all of x_session.sh's, openbox first) gets an X server of
+# its own. The first runs every case; the others run the window cases, where window managers
 # differ: the places, the front, maximise, minimise and restore, the close box. A window manager
 # that is not installed is reported as skipped.
 # Usage: tests/system/x11/run.sh [BUILD_FOLDER]   (relative to the repository root; default: build)
@@ -452,8 +450,7 @@ close_box_ends_with_zero() {
 }
 
 first=true
-default_window_managers=("${window_managers_known[@]/kwin_x11/}")
-for window_manager in ${KELVANE_WINDOW_MANAGERS:-${default_window_managers[*]}}; do
+for window_manager in ${KELVANE_WINDOW_MANAGERS:-${window_managers_known[*]}}; do
   if ! command -v "$window_manager" >/dev/null 2>&1; then
     echo "SKIP  [$window_manager] not installed"
     continue
