@@ -14,8 +14,6 @@ source "$here/../lib/suite.sh" "${1:-build}"
 unset QT_LINUX_ACCESSIBILITY_ALWAYS_ON NO_AT_BRIDGE
 
 work=$(mktemp -d)
-passed=0
-failed=0
 
 # Debian's Python, which has the AT-SPI bindings (python3-pyatspi), whatever python3 is first
 # on the PATH.
@@ -31,17 +29,8 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-check() { # check NAME COMMAND...
-  local name=$1
-  shift
-  if "$@"; then
-    echo "PASS  $name"
-    passed=$((passed + 1))
-  else
-    echo "FAIL  $name"
-    failed=$((failed + 1))
-    sed 's/^/      game: /' "$work/game.log" 2>/dev/null | tail -n 5
-  fi
+check() { # check NAME COMMAND...: a failed case shows the end of the game's output
+  run_case "$@" || sed 's/^/      game: /' "$work/game.log" 2>/dev/null | tail -n 5
 }
 
 # A private session bus on which a screen reader has said it runs, as Orca does when it

@@ -49,17 +49,6 @@ wait_until -t 5 test -c "$node" || skip "the pad's event node $node does not app
 [ -r "$node" ] || skip "the pad's event node $node is not readable for $(id -un)"
 
 start_x_session || { echo "cannot start the X server"; exit 1; }
-passed=0
-failed=0
-check() {
-  if "${@:2}"; then
-    echo "PASS  $1"
-    passed=$((passed + 1))
-  else
-    echo "FAIL  $1"
-    failed=$((failed + 1))
-  fi
-}
 
 
 # The left paddle's top edge: the first red row of the column through its middle (x 48).

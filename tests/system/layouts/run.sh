@@ -12,8 +12,6 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../lib/suite.sh" "${1:-build}"
 
 work=$(mktemp -d)
-passed=0
-failed=0
 held=""
 
 cleanup() {
@@ -129,17 +127,6 @@ switch_while_held() {
   [ "$result" = "left down, then left up" ]
 }
 
-check() { # check NAME COMMAND...
-  local name=$1
-  shift
-  if "$@"; then
-    echo "PASS  $name"
-    passed=$((passed + 1))
-  else
-    echo "FAIL  $name"
-    failed=$((failed + 1))
-  fi
-}
 
 # The cases: layout, variant, the key code pressed (the US letter in that place), and what
 # moves. Each layout's rows move the left paddle down and up and the right one up and down,

@@ -24,3 +24,30 @@ source "$root/tests/system/lib/game_process.sh"
 
 unset QT_QPA_PLATFORM
 export SDL_AUDIODRIVER=dummy
+
+passed=0
+failed=0
+
+# run_case NAME COMMAND...: runs one case, prints PASS or FAIL with its name and counts it;
+# returns the case's status. check is run_case unless a suite defines its own around it.
+run_case() {
+  local name=$1
+  shift
+  if "$@"; then
+    echo "PASS  $name"
+    passed=$((passed + 1))
+  else
+    echo "FAIL  $name"
+    failed=$((failed + 1))
+    return 1
+  fi
+}
+check() { run_case "$@"; }
+
+# keep_failed_case NAME SHOOT: after a failed case, keeps the screen as it was (SHOOT FILE
+# photographs it) and the game's output with the case's own pictures ($shots), in $failures.
+keep_failed_case() {
+  "$2" "$shots/screen-at-failure.png"
+  cp "$work/game.log" "$shots/" 2>/dev/null
+  mv "$shots" "$failures/$(printf '%02d' $((passed + failed)))-${1//[^A-Za-z0-9]/_}"
+}

@@ -25,8 +25,6 @@ export XDG_SESSION_TYPE=wayland
 
 work=$(mktemp -d)
 failures=$(mktemp -d "${TMPDIR:-/tmp}/kelvane-wayland-failures.XXXXXX")
-passed=0
-failed=0
 game_pid=""
 compositor=""
 
@@ -63,16 +61,7 @@ check() {
   shift
   shots=$work/case-$((passed + failed + 1))
   mkdir -p "$shots"
-  if "$@"; then
-    echo "PASS  $name"
-    passed=$((passed + 1))
-  else
-    echo "FAIL  $name"
-    failed=$((failed + 1))
-    shoot_screen "$shots/screen-at-failure.png"
-    cp "$work/game.log" "$shots/" 2>/dev/null
-    mv "$shots" "$failures/$(printf '%02d' $((passed + failed)))-${name//[^A-Za-z0-9]/_}"
-  fi
+  run_case "$name" "$@" || keep_failed_case "$name" shoot_screen
 }
 
 start_game() { # start_game [PLATFORM]: the game in the folder that holds Skins/

@@ -17,8 +17,6 @@ source "$here/../lib/suite.sh" "${1:-build}"
 
 work=$(mktemp -d)
 failures=$(mktemp -d "${TMPDIR:-/tmp}/kelvane-e2e-failures.XXXXXX")
-passed=0
-failed=0
 game_pid=""
 other_program_pid=""
 window_manager=""
@@ -48,16 +46,7 @@ check() {
   shift
   shots=$work/case-$((passed + failed + 1))
   mkdir -p "$shots"
-  if "$@"; then
-    echo "PASS  $name"
-    passed=$((passed + 1))
-  else
-    echo "FAIL  $name"
-    failed=$((failed + 1))
-    shoot "$shots/screen-at-failure.png"
-    cp "$work/game.log" "$shots/" 2>/dev/null
-    mv "$shots" "$failures/$(printf '%02d' $((passed + failed)))-${name//[^A-Za-z0-9]/_}"
-  fi
+  run_case "$name" "$@" || keep_failed_case "$name" shoot
 }
 
 start_game() { # start_game FOLDER: the game, with FOLDER as its working folder
