@@ -6,6 +6,9 @@
 # reader must not give.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
+# shellcheck source=tests/system/lib/programs.sh
+source "$root/tests/system/lib/programs.sh"
+needs_programs clang++ sox pkg-config
 work=$(mktemp -d /tmp/kelvane-fuzz-run-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 seconds=${KELVANE_FUZZ_SECONDS:-45}

@@ -10,6 +10,7 @@ set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=tests/system/lib/suite.sh
 source "$here/../lib/suite.sh" "${1:-build}"
+needs_programs /usr/bin/python3 /usr/libexec/at-spi-bus-launcher
 
 unset QT_LINUX_ACCESSIBILITY_ALWAYS_ON NO_AT_BRIDGE
 

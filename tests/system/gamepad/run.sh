@@ -3,7 +3,7 @@
 # left paddle of the real game in a real X server (Xvfb with openbox), judged from screenshots.
 # The pad carries a test identity that SDL knows only from SDL_GAMECONTROLLERCONFIG, so the
 # mapping from the environment is tried too. Machines without /dev/uinput (most containers)
-# skip it and say why.
+# skip it, say why and exit with 77, which scripts/test.sh lists as skipped.
 # Usage: tests/system/gamepad/run.sh [BUILD_FOLDER]   (relative to the repository root; default: build)
 set -uo pipefail
 
@@ -14,7 +14,7 @@ pad_maker=$build/kelvane_uinput_pad
 
 skip() {
   echo "SKIPPED: $1"
-  exit 0
+  exit 77
 }
 [ -e /dev/uinput ] || skip "no /dev/uinput on this machine: the kernel's uinput device makes the test pad"
 [ -w /dev/uinput ] || skip "/dev/uinput is not writable for $(id -un)"

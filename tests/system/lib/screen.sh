@@ -2,6 +2,10 @@
 # Looking at the screen and acting on it: windows, screenshots, pixels, clicks and keys.
 # Places inside a window are given in its client coordinates, as in the window descriptions.
 
+# shellcheck source=tests/system/lib/programs.sh
+source "$(dirname "${BASH_SOURCE[0]}")/programs.sh"
+needs_programs xdotool wmctrl xprop xwininfo xdpyinfo import convert compare identify xwd
+
 # wait_until [-t SECONDS] COMMAND...: polls the command until it succeeds (default 10 s).
 wait_until() {
   local seconds=10

@@ -6,6 +6,10 @@
 # else openbox. Known: openbox, mutter (GNOME's), metacity (no compositing), icewm, xfwm4 (Xfce's,
 # no compositing), fluxbox and kwin_x11 (KDE's).
 
+# shellcheck source=tests/system/lib/programs.sh
+source "$(dirname "${BASH_SOURCE[0]}")/programs.sh"
+needs_programs Xvfb openbox dbus-daemon
+
 x_server_pid=""
 window_manager_pid=""
 x_session_folder=""

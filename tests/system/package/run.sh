@@ -25,6 +25,7 @@ build=$(cd "$1" && pwd) || exit 2
 source "$repository/tests/system/lib/x_session.sh"
 # shellcheck source=tests/system/lib/screen.sh
 source "$repository/tests/system/lib/screen.sh"
+needs_programs cmake cpack lintian appstreamcli desktop-file-validate dpkg-deb apt-get man flock file
 
 id=org.example.Kelvane
 as_root=()

@@ -22,6 +22,9 @@ done
 
 # shellcheck source=tests/system/sound/sound_servers.sh
 source "$here/sound_servers.sh"
+# shellcheck source=tests/system/lib/programs.sh
+source "$here/../lib/programs.sh"
+needs_programs pulseaudio pipewire pipewire-pulse wireplumber pactl dbus-daemon
 work=$(mktemp -d /tmp/kelvane-sound-suite.XXXXXX)
 cleanup() {
   stop_sound_server

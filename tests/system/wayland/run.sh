@@ -18,6 +18,7 @@ source "$here/../lib/suite.sh" "${1:-build}"
 source "$here/wayland_session.sh"
 # shellcheck source=tests/system/wayland/find_picture.sh
 source "$here/find_picture.sh"
+needs_programs weston mutter Xwayland unshare
 
 run_with_private_x11_folder "$0" "$@"
 

@@ -14,6 +14,7 @@ set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=tests/system/lib/suite.sh
 source "$here/../lib/suite.sh" "${1:-build}"
+needs_programs mutter metacity icewm xfwm4 fluxbox kwin_x11 xlogo
 
 work=$(mktemp -d)
 failures=$(mktemp -d "${TMPDIR:-/tmp}/kelvane-e2e-failures.XXXXXX")
