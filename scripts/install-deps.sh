@@ -27,6 +27,8 @@ packages=(
   # end-to-end tests: a real X server, window managers (mutter and metacity want a session
   # bus), real input, screenshots, another program's window (xlogo)
   xvfb openbox mutter metacity icewm dbus-daemon xdotool wmctrl imagemagick x11-utils x11-apps
+  # dbus-launch, which libdbus starts for a program that finds no session bus (a start without one)
+  dbus-x11
   # more of Debian's window managers, which differ in how they restore, stack and maximise:
   # Xfce's, fluxbox and KDE's (with the frames it draws by default)
   xfwm4 fluxbox kwin-x11 kwin-style-breeze

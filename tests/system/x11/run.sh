@@ -63,6 +63,7 @@ run_cases() {
   start_in_skin_folder
   long_end_sound
   start_without_skins
+  start_without_session_bus
 }
 run_window_cases() {
   window_cases_only=true
@@ -416,6 +417,39 @@ start_without_skins() {
   check "the main window is on the screen beneath the error box" main_beneath_error_box
   check "the program goes on with its main window once the error box is closed" goes_on_after_error_box
   check "the main window's close box ends the program with exit code 0" close_box_ends_with_zero
+}
+
+# --- A start without a session bus, as from some terminals, containers and bare X sessions --
+start_without_session_bus() {
+  main=""
+  buses_before=$(buses_on_this_display)
+  (cd "$root" && unset DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR &&
+    exec "$game" >>"$work/game.log" 2>&1) &
+  game_pid=$!
+  check "without a session bus the main window comes" wait_until -t 20 main_window_found
+  check "Exit ends the program with exit code 0" exit_ends_with_zero
+  check "no session bus launched for the game is left running" no_bus_left_behind
+}
+
+# The D-Bus launchers and daemons that run for this X server: libdbus starts them for a program
+# that finds no session bus ("autolaunch"), with the display in their environment.
+buses_on_this_display() {
+  local pid
+  for pid in $(pgrep -x 'dbus-launch|dbus-daemon'); do
+    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx "DISPLAY=$DISPLAY" && echo "$pid"
+  done
+}
+
+no_bus_left_behind() {
+  local pid left=()
+  sleep 1 # a launcher would have started long before the game ended
+  for pid in $(buses_on_this_display); do
+    grep -qx "$pid" <<<"$buses_before" || left+=("$pid")
+  done
+  [ ${#left[@]} -eq 0 ] && return 0
+  echo "      left running: $(ps -o args= -p "${left[*]}" | tr '\n' ';')"
+  kill "${left[@]}" 2>/dev/null
+  return 1
 }
 
 error_box_found() { # a window titled "Kelvane" that is not the main window
