@@ -422,21 +422,22 @@ start_without_skins() {
 # --- A start without a session bus, as from some terminals, containers and bare X sessions --
 start_without_session_bus() {
   main=""
-  buses_before=$(buses_on_this_display)
   (cd "$root" && unset DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR &&
     exec "$game" >>"$work/game.log" 2>&1) &
   game_pid=$!
   check "without a session bus the main window comes" wait_until -t 20 main_window_found
   check "Exit ends the program with exit code 0" exit_ends_with_zero
-  check "no session bus launched for the game is left running" no_bus_left_behind
+  # The suite's other games also ran without one: any of them would have left its bus as well.
+  check "no session bus launched for a game is left running" no_bus_left_behind
 }
 
 # The D-Bus launchers and daemons that run for this X server: libdbus starts them for a program
-# that finds no session bus ("autolaunch"), with the display in their environment.
+# that finds no session bus ("autolaunch"), with the display in their environment. Those of the
+# X session itself are noted as it starts, in buses_before.
 buses_on_this_display() {
   local pid
   for pid in $(pgrep -x 'dbus-launch|dbus-daemon'); do
-    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx "DISPLAY=$DISPLAY" && echo "$pid"
+    tr '\0' '\n' 2>/dev/null <"/proc/$pid/environ" | grep -qx "DISPLAY=$DISPLAY" && echo "$pid"
   done
 }
 
@@ -484,6 +485,7 @@ for window_manager in ${KELVANE_WINDOW_MANAGERS:-${window_managers_known[*]}}; d
     continue
   fi
   echo "X server on $DISPLAY with $window_manager, game $game"
+  buses_before=$(buses_on_this_display)
   if $first; then run_cases; else run_window_cases; fi
   first=false
   end_programs
