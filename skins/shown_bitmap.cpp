@@ -79,6 +79,8 @@ std::optional<QByteArray> uncompressedPart(const QByteArray &file, const Layout 
         if (!scaling)
             return std::nullopt;
     }
+    if (!scaling && width == layout.width && height == rows)
+        return file; // shown whole, as Qt's reader reads it: a skin drawn at its control's size
     const qint64 shownRowBytes = scaling ? width * 4 : paddedRowBytes(width, bits);
     QByteArray bytes = headersFor(file, layout, width, layout.isTopRowFirst() ? -height : height,
                                   shownRowBytes * height);
