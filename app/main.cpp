@@ -1,4 +1,5 @@
 #include "app/display_platform.h"
+#include "app/session_bus.h"
 #include "app/window_set.h"
 #include "toolkit/core/font_configuration.h"
 
@@ -6,6 +7,7 @@
 
 int main(int argc, char *argv[])
 {
+    sayWhereTheSessionBusIs(); // while no other thread reads the environment
     beginReadingFontConfiguration();
     chooseDisplayPlatform();
     // Ties the windows to the launcher (its file name less ".desktop"), as a desktop's dock

@@ -8,7 +8,8 @@
 void LoadSkin(const std::string &directory, const SkinPictures &pictures)
 {
     for (const kelvane::SkinFile &file : kelvane::SkinFiles) {
-        const QImage picture = readBitmapFile(kelvane::SkinFilePath(directory, file.fileName));
+        const QImage picture = readBitmapFile(kelvane::SkinFilePath(directory, file.fileName),
+                                              QSize(file.width, file.height));
         pictures[static_cast<std::size_t>(file.slot)]->setPicture(picture);
     }
 }

@@ -13,6 +13,8 @@
 namespace
 {
 
+constexpr QSize FieldSize(640, 480); // the largest picture control
+
 const std::string &inputPath()
 {
     static const std::string path = [] {
@@ -38,9 +40,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!file || std::fwrite(data, 1, size, file) != size || std::fclose(file) != 0)
         std::abort();
     try {
-        const QImage picture = readBitmapFile(inputPath());
+        const QImage picture = readBitmapFile(inputPath(), FieldSize);
         if (size > 0 && picture.isNull())
             std::abort(); // a picture that is no picture must have raised
+        if (picture.width() > FieldSize.width() || picture.height() > FieldSize.height())
+            std::abort(); // only the part the control shows is decoded
     } catch (const Exception &error) {
         if (!isReaderText(error.what())) {
             std::fprintf(stderr, "unexpected text: %s\n", error.what());

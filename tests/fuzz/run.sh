@@ -17,7 +17,7 @@ flags=(-std=c++20 -g -O1 -fPIC -I"$root" $(pkg-config --cflags Qt6Gui))
 libs=($(pkg-config --libs Qt6Gui))
 sanitize=(-fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined)
 clang++ "${flags[@]}" "${sanitize[@]}" \
-  "$root/tests/fuzz/fuzz_bitmap_file.cpp" "$root"/skins/{bitmap_file,bitmap_header,narrow_channels,run_length_pixels}.cpp \
+  "$root/tests/fuzz/fuzz_bitmap_file.cpp" "$root"/skins/{bitmap_file,bitmap_header,channel_scaling,run_length_pixels,shown_bitmap}.cpp \
   "${libs[@]}" -o "$work/fuzz_bitmap_file"
 clang++ "${flags[@]}" "$root/tests/fuzz/make_seeds.cpp" "${libs[@]}" -o "$work/make_seeds"
 # The wave reading calls SDL through the game's stand-ins, which load it by its full path.
@@ -58,8 +58,8 @@ fuzz() {
   grep -E '^stat::(number_of_executed_units|peak_rss_mb)' "$work/$name.log" || true
 }
 
-# A bitmap's picture may take up to Qt's allocation limit, 128 MB; a sound is converted in
-# pieces, and reads no more than its file holds.
-fuzz fuzz_bitmap_file "$work/bitmap-corpus" "$work/bitmap-seeds" 256
+# A bitmap is decoded only as far as its control shows it, 640 x 480 at most; a sound is
+# converted in pieces, and reads no more than its file holds.
+fuzz fuzz_bitmap_file "$work/bitmap-corpus" "$work/bitmap-seeds" 64
 fuzz fuzz_wave_decoding "$work/wave-corpus" "$work/wave-seeds" 64
 echo "Fuzzing passed."

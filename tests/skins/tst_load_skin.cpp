@@ -11,6 +11,7 @@
 #include "toolkit/core/exception.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -32,6 +33,7 @@ enum class Content {
     Truncated,
     Corrupt,
     TooLarge,
+    LargerThanAnySkin,
 };
 
 bool put(const QString &path, Content content, const QColor &colour, int width, int height)
@@ -56,6 +58,11 @@ bool put(const QString &path, Content content, const QColor &colour, int width, 
         return writeFile(path, bitmapHeaderOnly(-7, 0) + QByteArray(64, '\xff'));
     case Content::TooLarge:
         return writeFile(path, bitmapHeaderOnly(100000, 100000) + QByteArray(64, '\0'));
+    case Content::LargerThanAnySkin: { // whole: its pixels, all zero, take no disk space
+        QFile file(path);
+        return writeFile(path, bitmapHeaderOnly(10000, 10000)) && file.open(QIODevice::ReadWrite) &&
+               file.resize(54 + qint64{10000 * 3} * 10000);
+    }
     }
     return false;
 }
@@ -109,6 +116,14 @@ public:
         return letters;
     }
 
+    QList<QSize> sizes() const
+    {
+        QList<QSize> pictureSizes;
+        for (const auto &control : m_controls)
+            pictureSizes << control->picture().size();
+        return pictureSizes;
+    }
+
 private:
     std::array<std::unique_ptr<TImage>, 3> m_controls;
 };
@@ -132,6 +147,7 @@ class LoadSkinTest : public QObject
 private slots:
     void failures_data();
     void failures();
+    void picturesKeepWhatTheirControlsShow();
     void rootFolderKeepsItsSeparator();
     void readsTheFilesAfresh();
     void defaultSkin_data();
@@ -175,6 +191,9 @@ void LoadSkinTest::failures_data()
     QTest::newRow("too large to hold")
         << "skin" << Content::TooLarge << G << G << "Bitmap image is not valid"
         << "kkk";
+    QTest::newRow("a file larger than any skin's")
+        << "skin" << Content::LargerThanAnySkin << G << G << "Bitmap image is not valid"
+        << "kkk";
     QTest::newRow("path with format characters")
         << "%s%n%x" << G << M << G << "Cannot open file <dir>/pale1.bmp"
         << "bkk";
@@ -196,6 +215,19 @@ void LoadSkinTest::failures()
     QCOMPARE(errorOf([&] { LoadSkin(bytes(folder), controls.pictures()); }),
              QString(text).replace("<dir>", folder));
     QCOMPARE(controls.state(), state);
+}
+
+// A picture larger than its control is cut at the control's edges; only that part is kept.
+void LoadSkinTest::picturesKeepWhatTheirControlsShow()
+{
+    QTemporaryDir root;
+    QVERIFY(writeBitmap(root.filePath("tlo.bmp"), 700, 500, BackgroundColour));
+    QVERIFY(writeBitmap(root.filePath("pale1.bmp"), 30, 80, LeftPaddleColour));
+    QVERIFY(writeBitmap(root.filePath("pale2.bmp"), 10, 100, RightPaddleColour));
+    Slots controls;
+    LoadSkin(bytes(root.path()), controls.pictures());
+    QCOMPARE(controls.state(), QStringLiteral("blr"));
+    QCOMPARE(controls.sizes(), (QList<QSize>{{640, 480}, {17, 65}, {10, 65}}));
 }
 
 void LoadSkinTest::rootFolderKeepsItsSeparator()

@@ -14,7 +14,7 @@ set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=tests/system/lib/suite.sh
 source "$here/../lib/suite.sh" "${1:-build}"
-needs_programs mutter metacity icewm xfwm4 fluxbox kwin_x11 xlogo
+needs_programs mutter metacity icewm xfwm4 fluxbox kwin_x11 xlogo dbus-launch pgrep
 
 work=$(mktemp -d)
 failures=$(mktemp -d "${TMPDIR:-/tmp}/kelvane-e2e-failures.XXXXXX")
@@ -64,6 +64,7 @@ run_cases() {
   start_in_skin_folder
   long_end_sound
   start_without_skins
+  start_without_session_bus
 }
 run_window_cases() {
   window_cases_only=true
@@ -419,6 +420,40 @@ start_without_skins() {
   check "the main window's close box ends the program with exit code 0" close_box_ends_with_zero
 }
 
+# --- A start without a session bus, as from some terminals, containers and bare X sessions --
+start_without_session_bus() {
+  main=""
+  (cd "$root" && unset DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR &&
+    exec "$game" >>"$work/game.log" 2>&1) &
+  game_pid=$!
+  check "without a session bus the main window comes" wait_until -t 20 main_window_found
+  check "Exit ends the program with exit code 0" exit_ends_with_zero
+  # The suite's other games also ran without one: any of them would have left its bus as well.
+  check "no session bus launched for a game is left running" no_bus_left_behind
+}
+
+# The D-Bus launchers and daemons that run for this X server: libdbus starts them for a program
+# that finds no session bus ("autolaunch"), with the display in their environment. Those of the
+# X session itself are noted as it starts, in buses_before.
+buses_on_this_display() {
+  local pid
+  for pid in $(pgrep -x 'dbus-launch|dbus-daemon'); do
+    tr '\0' '\n' 2>/dev/null <"/proc/$pid/environ" | grep -qx "DISPLAY=$DISPLAY" && echo "$pid"
+  done
+}
+
+no_bus_left_behind() {
+  local pid left=()
+  sleep 1 # a launcher would have started long before the game ended
+  for pid in $(buses_on_this_display); do
+    grep -qx "$pid" <<<"$buses_before" || left+=("$pid")
+  done
+  [ ${#left[@]} -eq 0 ] && return 0
+  echo "      left running: $(ps -o args= -p "${left[*]}" | tr '\n' ';')"
+  kill "${left[@]}" 2>/dev/null
+  return 1
+}
+
 error_box_found() { # a window titled "Kelvane" that is not the main window
   local id
   for id in $(visible_windows '^Kelvane$'); do
@@ -451,6 +486,7 @@ for window_manager in ${KELVANE_WINDOW_MANAGERS:-${window_managers_known[*]}}; d
     continue
   fi
   echo "X server on $DISPLAY with $window_manager, game $game"
+  buses_before=$(buses_on_this_display)
   if $first; then run_cases; else run_window_cases; fi
   first=false
   end_programs
