@@ -31,6 +31,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    // Assistive tools are told the entry the list stands on as the list takes the focus.
+    void focusInEvent(QFocusEvent *event) override;
 
 private:
     void enterEntry(const QListWidgetItem *item);
