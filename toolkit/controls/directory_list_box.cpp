@@ -154,6 +154,14 @@ void TDirectoryListBox::focusInEvent(QFocusEvent *event)
         Qt::QueuedConnection);
 }
 
+void TDirectoryListBox::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    if (hasFocus() && isVisible())
+        QListWidget::currentChanged(current, previous);
+    else // all of it but the list view's word to assistive tools
+        QAbstractItemView::currentChanged(current, previous);
+}
+
 void TDirectoryListBox::enterEntry(const QListWidgetItem *item)
 {
     // Copied first: entering the folder rebuilds the rows, item among them.

@@ -3,7 +3,7 @@
 # events (xdotool) and judged from window properties and screenshots. Each window manager of
 # KELVANE_WINDOW_MANAGERS (default: all of x_session.sh's, openbox first) gets an X server of
 # its own. The first runs every case; the others run the window cases, where window managers
-# differ: the places, the front, maximise, minimise and restore, the close box. A window manager
+# differ: the places, the front, maximise and full screen, minimise and restore, the close box. A window manager
 # that is not installed is reported as skipped.
 # Usage: tests/system/x11/run.sh [BUILD_FOLDER]   (relative to the repository root; default: build)
 #   e.g. KELVANE_WINDOW_MANAGERS=mutter tests/system/x11/run.sh
@@ -82,6 +82,7 @@ start_in_skin_folder() {
   check "the splash window stands in front of the main window" splash_in_front
   check "the main window offers no maximise" no_maximise
   check "a maximise request leaves the main window at its size and place" maximise_request_refused
+  check "a full-screen request leaves the main window at its size and place" fullscreen_request_refused
   check "a click on the main window's title bar brings it in front, with the focus, to stay" \
     title_bar_click_brings_main_forward
   check "another program's window passing over the main window moves neither front nor focus" \
@@ -142,6 +143,12 @@ no_maximise() {
 maximise_request_refused() {
   [ -n "$main" ] && wmctrl -i -r "$main" -b add,maximized_vert,maximized_horz && sleep 1 &&
     wait_until -t 5 main_window_in_place && ! xprop -id "$main" _NET_WM_STATE | grep -q MAXIMIZED
+}
+
+# As a pager or a key binding asks it (xfwm4 and kwin carry it out whatever the size hints say).
+fullscreen_request_refused() {
+  [ -n "$main" ] && wmctrl -i -r "$main" -b add,fullscreen && sleep 1 &&
+    wait_until -t 5 main_window_in_place && ! xprop -id "$main" _NET_WM_STATE | grep -q FULLSCREEN
 }
 
 main_in_front_with_focus() { stands_above "$main" "$splash" && is_active "$main"; }
