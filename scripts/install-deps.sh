@@ -39,6 +39,7 @@ packages=(
   # its Python bindings); the layout suite switches keyboard layouts (setxkbmap, xkb-data) and
   # presses keys by key code (libXtst through Python)
   at-spi2-core python3-pyatspi x11-xkb-utils xkb-data libxtst6 python3
+  orca # the Orca suite plays the game with Debian's screen reader (its speech only logged)
   # packaging, and checking the package as a distribution would
   dpkg-dev desktop-file-utils file lintian appstream appstream-compose man-db
   # a compiler cache, which the builds use when it is installed
