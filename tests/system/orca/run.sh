@@ -13,6 +13,8 @@ set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=tests/system/lib/suite.sh
 source "$here/../lib/suite.sh" "${1:-build}"
+# shellcheck source=tests/system/lib/screen_reader.sh
+source "$here/../lib/screen_reader.sh"
 
 unset QT_LINUX_ACCESSIBILITY_ALWAYS_ON NO_AT_BRIDGE
 
@@ -24,16 +26,13 @@ skip() {
 command -v orca >/dev/null 2>&1 || skip "not installed (Debian package orca)"
 
 work=$(mktemp -d)
-orca_pid=""
 said=$work/orca.log
 
 cleanup() {
   if game_running; then
     kill "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null
   fi
-  if [ -n "$orca_pid" ]; then
-    kill "$orca_pid" 2>/dev/null && wait "$orca_pid" 2>/dev/null
-  fi
+  stop_orca
   stop_x_session # ends the session bus too, and with it the accessibility bus
   rm -rf "$work"
 }
@@ -44,31 +43,6 @@ check() { # check NAME COMMAND...: a failed case shows what Orca said and the ga
   run_case "$@" && return
   echo "      Orca said: $(spoken_since "$mark" | tail -n 8 | tr '\n' '|')"
   sed 's/^/      game: /' "$work/game.log" 2>/dev/null | tail -n 5
-}
-
-# A private session bus: Orca, as it starts, brings up the accessibility bus on it.
-start_session() {
-  local lines
-  lines=$(dbus-daemon --session --fork --print-address=1 --print-pid=1) || return 1
-  DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$lines")
-  session_bus_pid=$(sed -n 2p <<<"$lines") # stop_x_session ends it
-  export DBUS_SESSION_BUS_ADDRESS
-}
-
-# Orca with settings of its own: speech on but no synthesiser (nothing is heard, everything it
-# would say is logged), no braille, no sounds. Its debug log is written through a terminal
-# (script), where Python writes each line as it comes rather than in blocks.
-start_orca() {
-  mkdir -p "$work/orca"
-  cat >"$work/orca/user-settings.conf" <<'EOF'
-{"general": {"speechServerFactory": "", "enableBraille": false, "enableSound": false},
- "profiles": {"default": {"profile": ["Default", "default"]}},
- "pronunciations": {}, "keybindings": {}}
-EOF
-  script -qfec "orca --user-prefs '$work/orca' --debug-file /dev/tty" "$said" \
-    >"$work/orca.out" 2>&1 &
-  orca_pid=$!
-  wait_until -t 30 grep -qs "SPEECH OUTPUT: 'Screen reader on.'" "$said"
 }
 
 start_game() {
@@ -134,7 +108,7 @@ folder_list_says_its_folder() {
 }
 
 error_box_read_and_left() {
-  step Home Return && says_in_order "\\|/\\|" "current folder" &&
+  step Home Return && says_in_order "(^|\\|)/\\|" "current folder" &&
     step Tab && says "OK push button" &&
     step Return && says_in_order "alert Kelvane" "Folder doesn't contain a skin" &&
     step Return && says "Settings push button"
@@ -164,13 +138,13 @@ nothing_printed_on_the_terminal() {
 
 # --- The run ------------------------------------------------------------------------------
 
-if ! start_x_session openbox || ! start_session; then
+if ! start_x_session openbox || ! start_session_bus_for_reader; then
   echo "FAIL  no X session with a session bus"
   echo "0 passed, 1 failed"
   exit 1
 fi
-if ! start_orca; then
-  skip "did not start within 30 s: $(tail -n 3 "$work/orca.out" "$said" 2>/dev/null | tr -d '\r' | tr '\n' ' ')"
+if ! start_orca "$work/orca" "$said"; then
+  skip "did not start within 30 s: $(tail -n 3 "$work/orca/orca.out" "$said" 2>/dev/null | tr -d '\r' | tr '\n' ' ')"
 fi
 echo "Orca $(orca --version 2>/dev/null) on $DISPLAY, game $game"
 start_game

@@ -3,8 +3,8 @@
 # events (xdotool) and judged from window properties and screenshots. Each window manager of
 # KELVANE_WINDOW_MANAGERS (default: all of x_session.sh's, openbox first) gets an X server of
 # its own. The first runs every case; the others run the window cases, where window managers
-# differ: the places, the front, maximise and full screen, minimise and restore, the close box. A window manager
-# that is not installed is reported as skipped.
+# differ: the places, the front, maximise and full screen, minimise and restore, the close box.
+# A window manager that is not installed is reported as skipped.
 # Usage: tests/system/x11/run.sh [BUILD_FOLDER]   (relative to the repository root; default: build)
 #   e.g. KELVANE_WINDOW_MANAGERS=mutter tests/system/x11/run.sh
 # Prints one line per case and "N passed, M failed"; exits non-zero on any failure. The
