@@ -82,7 +82,6 @@ start_in_skin_folder() {
   check "the splash window stands in front of the main window" splash_in_front
   check "the main window offers no maximise" no_maximise
   check "a maximise request leaves the main window at its size and place" maximise_request_refused
-  check "a full-screen request leaves the main window at its size and place" fullscreen_request_refused
   check "a click on the main window's title bar brings it in front, with the focus, to stay" \
     title_bar_click_brings_main_forward
   check "another program's window passing over the main window moves neither front nor focus" \
@@ -94,6 +93,9 @@ start_in_skin_folder() {
   check "the help window's last line and OK are on the screen" help_last_line_shown
   check "the help window's close box only hides it; the game goes on" help_close_box_hides_it
   check "the splash's OK hides it" splash_ok_hides_it
+  # After the stacking cases: fluxbox keeps the main window in its layer above the others once it
+  # has been asked to go full-screen (seen with this program's take-back, not with xlogo's).
+  check "a full-screen request leaves the main window at its size and place" fullscreen_request_refused
   if $window_cases_only; then
     check "Exit ends the program with exit code 0" exit_ends_with_zero
     return
