@@ -1,4 +1,5 @@
 # shellcheck shell=bash
+# shellcheck disable=SC2034 # session_bus_pid is x_session.sh's
 # The real screen reader (Orca, Debian's package) on the accessibility bus of the session bus in
 # DBUS_SESSION_BUS_ADDRESS: it speaks into no synthesiser, and what it would say is written to
 # its debug log ("SPEECH OUTPUT: '...'" lines). Sourced by the Orca suite and the key benchmark.
@@ -33,7 +34,7 @@ start_session_bus_for_reader() {
   local lines
   lines=$(dbus-daemon --session --fork --print-address=1 --print-pid=1) || return 1
   DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$lines")
-  session_bus_pid=$(sed -n 2p <<<"$lines")
+  session_bus_pid=$(sed -n 2p <<<"$lines") # x_session.sh's, ended by stop_x_session
   export DBUS_SESSION_BUS_ADDRESS
   unset NO_AT_BRIDGE
 }
