@@ -2,8 +2,7 @@
 #include "app/session_bus.h"
 #include "app/window_set.h"
 #include "toolkit/core/font_configuration.h"
-
-#include <QApplication>
+#include "toolkit/input/key_watching_application.h"
 
 int main(int argc, char *argv[])
 {
@@ -13,7 +12,7 @@ int main(int argc, char *argv[])
     // Ties the windows to the launcher (its file name less ".desktop"), as a desktop's dock
     // and task switcher look them up.
     QGuiApplication::setDesktopFileName(QStringLiteral(KELVANE_DESKTOP_ID));
-    QApplication qtApplication(argc, argv);
+    KeyWatchingApplication qtApplication(argc, argv);
     runGame(argc > 0 ? QString::fromLocal8Bit(argv[0]) : QStringLiteral("Kelvane"));
     return 0; // always, also after a start-up error
 }

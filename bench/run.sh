@@ -14,13 +14,14 @@
 #   sound          how soon a hit is heard on real PulseAudio and PipeWire servers, beside a
 #                  minimal SDL2 program (sound_latency.sh; its build folder is the test build,
 #                  default build/, as it uses the sound suite's programs)
+#   keys           how soon a paddle key moves the paddle, without and with Orca (key_delay.sh)
 #   all            each of them in turn
 # The last figures, beside their floors and aims, are kept in bench/baseline.md.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 
 usage() {
-  sed -n '5,18s/^# \{0,1\}//p' "$0"
+  sed -n '5,19s/^# \{0,1\}//p' "$0"
   exit 2
 }
 
@@ -34,6 +35,7 @@ case $what in
   controllers) exec "$here/controllers.sh" "$@" ;;
   stress) exec "$here/stress.sh" "$@" ;;
   sound) exec "$here/sound_latency.sh" "$@" ;;
+  keys) exec "$here/key_delay.sh" "$@" ;;
   all)
     failed=()
     for measure in game instructions controllers stress; do

@@ -38,9 +38,11 @@ TForm1::TForm1()
     bindClick(Button1, &TForm1::Button1Click);
 
     // Assistive tools read the clock as one text, hear the level as the description of
-    // "Difficulty", and see the field as one element that tells whether a match is running.
+    // "Difficulty" and at once when a press changes it, and see the field as one element that
+    // tells whether a match is running.
     Label4->readAlongWith({Label2, Label5, Label3});
     Label1->describe(DiffButton);
+    Label1->announceCaptions();
     connect(Timer1, &TTimer::enabledChanged, this, &TForm1::describeField);
     describeField(isRunning());
 }

@@ -30,6 +30,7 @@ private slots:
     void clientSizeAndPlace_data();
     void clientSizeAndPlace();
     void onlyAFixedSizeWindowGoesWithoutMaximise();
+    void maximisingAFixedSizeWindowIsTakenBack_data();
     void maximisingAFixedSizeWindowIsTakenBack();
 };
 
@@ -185,11 +186,20 @@ void WindowSetTest::onlyAFixedSizeWindowGoesWithoutMaximise()
         QVERIFY(!resizable->windowFlags().testFlag(Qt::CustomizeWindowHint));
 }
 
+void WindowSetTest::maximisingAFixedSizeWindowIsTakenBack_data()
+{
+    QTest::addColumn<Qt::WindowState>("state");
+    QTest::newRow("maximised") << Qt::WindowMaximized;
+    // xfwm4 and kwin make a window of fixed size full-screen on request.
+    QTest::newRow("full-screen") << Qt::WindowFullScreen;
+}
+
 // Qt's own title bar on Wayland asks the native window itself to maximise, and fluxbox
 // maximises on request: the main window comes back to its size; Help, which can be resized,
-// keeps a maximising.
+// keeps a maximising or a full screen.
 void WindowSetTest::maximisingAFixedSizeWindowIsTakenBack()
 {
+    QFETCH(Qt::WindowState, state);
     WindowSetFixture fixture;
     QVERIFY(fixture.isReady());
     fixture.createWindows();
@@ -197,12 +207,12 @@ void WindowSetTest::maximisingAFixedSizeWindowIsTakenBack()
     QTest::mouseClick(Form1->HelpButton, Qt::LeftButton);
     QVERIFY(QTest::qWaitForWindowExposed(Form3));
 
-    Form1->windowHandle()->setWindowStates(Qt::WindowMaximized);
-    Form3->windowHandle()->setWindowStates(Qt::WindowMaximized);
+    Form1->windowHandle()->setWindowStates(state);
+    Form3->windowHandle()->setWindowStates(state);
     QTRY_COMPARE(Form1->windowHandle()->windowStates(), Qt::WindowNoState);
     QTRY_COMPARE(Form1->size(), Form1->minimumSize());
-    QVERIFY(!Form1->isMaximized());
-    QCOMPARE(Form3->windowHandle()->windowStates(), Qt::WindowMaximized);
+    QVERIFY(!Form1->isMaximized() && !Form1->isFullScreen());
+    QCOMPARE(Form3->windowHandle()->windowStates(), Qt::WindowStates(state));
 }
 
 QTEST_MAIN(WindowSetTest)

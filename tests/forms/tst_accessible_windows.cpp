@@ -100,7 +100,7 @@ void AccessibleWindowsTest::windows_data()
                                  line(A::Window, "Kelvane"),
                                  child(A::Graphic, "Field",
                                        "Left paddle, right paddle, ball; no match running"),
-                                 child(A::StaticText, "Easy"),
+                                 child(A::Notification, "Easy"),
                                  child(A::StaticText, "Time: 00 : 00"),
                                  child(A::PushButton, "Start"),
                                  child(A::PushButton, "Stop"),
@@ -110,21 +110,16 @@ void AccessibleWindowsTest::windows_data()
                                  child(A::PushButton, "Settings"),
                              };
     QTest::newRow("splash") << 2
-                            << QStringList{line(A::Dialog, "Kelvane", "Splash screen"),
-                                           child(A::PushButton, "OK")};
-    QTest::newRow("help")
-        << 3
-        << QStringList{
-               line(A::Dialog, "Kelvane Help"),
-               child(A::StaticText, "Control keys:"),
-               child(A::StaticText, "Left racket: Q up, Z down. Right racket: P up, L down."),
-               child(A::StaticText, "To change background and racket textures prepare 3 images:"),
-               child(A::StaticText, "Background - tlo.bmp 640x480. Left racket - pale1.bmp 17x65. "
-                                    "Right racket - pale2.bmp 17x65."),
-               "Label7's caption",
-               "Label8's caption",
-               child(A::PushButton, "OK"),
-           };
+                            << QStringList{
+                                   line(A::Dialog, "Kelvane", "Splash screen. Q Z against P L"),
+                                   child(A::PushButton, "OK")};
+    QTest::newRow("help") << 3
+                          << QStringList{
+                                 line(A::Dialog, "Kelvane Help"),
+                                 "the left column's captions",
+                                 "Label8's caption",
+                                 child(A::PushButton, "OK"),
+                             };
     QTest::newRow("settings") << 4
                               << QStringList{
                                      line(A::Window, "Settings"),
@@ -140,9 +135,14 @@ void AccessibleWindowsTest::windows()
     QFETCH(int, window);
     QFETCH(QStringList, tree);
     QWidget *const forms[] = {Form1, Form2, Form3, Form4};
-    if (window == 3) { // the long captions, read as they are
-        tree[5] = child(QAccessible::StaticText, Form3->Label7->text());
-        tree[6] = child(QAccessible::StaticText, Form3->Label8->text());
+    if (window == 3) { // the long captions, read as they are, the left column as one text
+        tree[1] = child(QAccessible::StaticText,
+                        "Control keys: Left racket: Q up, Z down. Right racket: P up, L down. "
+                        "To change background and racket textures prepare 3 images: "
+                        "Background - tlo.bmp 640x480. Left racket - pale1.bmp 17x65. "
+                        "Right racket - pale2.bmp 17x65. " +
+                            Form3->Label7->text());
+        tree[2] = child(QAccessible::StaticText, Form3->Label8->text());
     }
     QCOMPARE(treeOf(forms[window - 1]), tree);
 }
@@ -165,6 +165,9 @@ void AccessibleWindowsTest::difficultyDescribedByItsLevel()
         QTest::mouseClick(Form1->DiffButton, Qt::LeftButton);
         QCOMPARE(button->text(QAccessible::Description), QString(level));
         QCOMPARE(button->text(QAccessible::Name), QString("Difficulty"));
+        // and the level beside it, a notification that screen readers speak as it changes
+        QCOMPARE(QAccessible::queryAccessibleInterface(Form1->Label1)->text(QAccessible::Name),
+                 QString(level));
     }
 }
 

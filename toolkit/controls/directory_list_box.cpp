@@ -4,6 +4,7 @@
 #include "toolkit/controls/folder_entries.h"
 #include "toolkit/core/guard.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFile>
 #include <QKeyEvent>
@@ -134,6 +135,31 @@ void TDirectoryListBox::keyPressEvent(QKeyEvent *event)
         return;
     }
     QListWidget::keyPressEvent(event);
+}
+
+void TDirectoryListBox::focusInEvent(QFocusEvent *event)
+{
+    QListWidget::focusInEvent(event);
+    // Qt tells of the list itself once this event is done, and of an entry only when another
+    // one becomes current: a screen reader would say "list" and not which folder is selected.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (hasFocus() && currentItem()) {
+                QAccessibleEvent focus(this, QAccessible::Focus);
+                focus.setChild(currentRow());
+                QAccessible::updateAccessibility(&focus);
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+void TDirectoryListBox::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    if (hasFocus() && isVisible())
+        QListWidget::currentChanged(current, previous);
+    else // all of it but the list view's word to assistive tools
+        QAbstractItemView::currentChanged(current, previous);
 }
 
 void TDirectoryListBox::enterEntry(const QListWidgetItem *item)

@@ -31,6 +31,12 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    // Assistive tools are told the entry the list stands on as the list takes the focus.
+    void focusInEvent(QFocusEvent *event) override;
+    // Assistive tools are told of a new current entry only while the list has the focus: Qt
+    // tells them on every change, and a list refilled in a hidden window would take the reader
+    // away from the window the player is in.
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
 
 private:
     void enterEntry(const QListWidgetItem *item);

@@ -38,6 +38,12 @@ void TLabel::describe(QWidget *control)
     tellAssistiveTools();
 }
 
+void TLabel::announceCaptions()
+{
+    markAsAnnouncing(this);
+    m_announcesCaptions = true;
+}
+
 void TLabel::tellAssistiveTools()
 {
     if (m_described)
@@ -46,6 +52,8 @@ void TLabel::tellAssistiveTools()
         m_readBy->updateReadText();
     if (!m_readAlong.isEmpty())
         updateReadText();
+    if (m_announcesCaptions)
+        announceText(this);
 }
 
 void TLabel::updateReadText()
@@ -53,7 +61,7 @@ void TLabel::updateReadText()
     QStringList parts{text()};
     for (const QPointer<TLabel> &other : std::as_const(m_readAlong)) {
         if (other)
-            parts << other->text();
+            parts << (other->accessibleName().isEmpty() ? other->text() : other->accessibleName());
     }
     setAccessibleName(parts.join(QLatin1Char(' ')));
 }

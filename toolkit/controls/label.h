@@ -22,11 +22,15 @@ public:
     // Keeps the label fitted to its text whenever the text or the font changes.
     void fitToText();
 
-    // Assistive tools read this label's caption and then those of the others, joined by spaces,
-    // as one text (a clock shown in several labels); the others are hidden from them.
+    // Assistive tools read this label's caption and then the others, each by its accessible
+    // name or else its caption, joined by spaces, as one text (a clock shown in several labels);
+    // the others are hidden from them.
     void readAlongWith(const QList<TLabel *> &others);
     // The caption describes another control to assistive tools, as a level beside its button.
     void describe(QWidget *control);
+    // Each new caption is announced to assistive tools as it comes, as screen readers speak a
+    // notification: a level changed by a press of the button beside it.
+    void announceCaptions();
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -38,4 +42,5 @@ private:
     QList<QPointer<TLabel>> m_readAlong;
     QPointer<TLabel> m_readBy;
     QPointer<QWidget> m_described;
+    bool m_announcesCaptions = false;
 };

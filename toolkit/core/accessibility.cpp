@@ -4,12 +4,14 @@
 #include "toolkit/core/form.h"
 
 #include <QAccessibleWidget>
+#include <QLabel>
 #include <QVariant>
 
 namespace
 {
 
 constexpr const char *HiddenProperty = "hiddenFromAssistiveTools";
+constexpr const char *AnnouncingProperty = "announcesItsText";
 
 // A window: its role is the one it was given, and the controls hidden from assistive tools are
 // not among its children.
@@ -82,8 +84,27 @@ private:
     }
 };
 
+// A label that announces its text: a notification, named by its own name or its text.
+class AccessibleNotice : public QAccessibleWidget
+{
+public:
+    explicit AccessibleNotice(QLabel *label) : QAccessibleWidget(label, QAccessible::Notification)
+    {
+    }
+
+    QString text(QAccessible::Text type) const override
+    {
+        if (type != QAccessible::Name || !widget()->accessibleName().isEmpty())
+            return QAccessibleWidget::text(type);
+        return static_cast<const QLabel *>(widget())->text();
+    }
+};
+
 QAccessibleInterface *accessibleInterfaceOf(const QString &, QObject *object)
 {
+    if (auto *label = qobject_cast<QLabel *>(object);
+        label && label->property(AnnouncingProperty).toBool())
+        return new AccessibleNotice(label);
     if (auto *form = qobject_cast<TForm *>(object))
         return new AccessibleForm(form);
     if (auto *control = qobject_cast<TDrawnControl *>(object))
@@ -113,4 +134,25 @@ bool isShownToAssistiveTools(const QWidget *widget)
         return false;
     // A picture or shape without a name is decoration.
     return !qobject_cast<const TDrawnControl *>(widget) || !widget->accessibleName().isEmpty();
+}
+
+void markAsAnnouncing(QWidget *widget)
+{
+    installAccessibleInterfaces();
+    widget->setProperty(AnnouncingProperty, true);
+    // Qt makes a control's interface as it first tells of it, setting its text included: that
+    // one goes, and the next look makes the notification.
+    if (QAccessibleInterface *made = QAccessible::queryAccessibleInterface(widget);
+        made && made->role() != QAccessible::Notification)
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+}
+
+void announceText(QWidget *widget)
+{
+    // Screen readers speak a notification as it comes on the screen; this one is there all
+    // along, and says its new text by coming again.
+    if (!widget->isVisible())
+        return;
+    QAccessibleEvent event(widget, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&event);
 }

@@ -13,3 +13,9 @@ void installAccessibleInterfaces();
 // "hiddenFromAssistiveTools".
 void hideFromAssistiveTools(QWidget *widget);
 bool isShownToAssistiveTools(const QWidget *widget);
+
+// A text control that tells assistive tools each new text as it comes, as screen readers speak
+// a notification at once wherever the focus is: a level that a press beside it has changed.
+// Marked once; announceText() tells the text it holds now.
+void markAsAnnouncing(QWidget *widget);
+void announceText(QWidget *widget);

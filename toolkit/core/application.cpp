@@ -92,6 +92,10 @@ void TApplication::showBox(BoxKind kind, const QString &text)
     }
     QPointer<QWidget> wasActive = QApplication::activeWindow();
     execMessageBox(kind, m_title, text);
-    if (wasActive)
-        wasActive->activateWindow();
+    // The window the player was in, unless it has hidden itself meanwhile (the settings window's
+    // "OK" does so before its box): then the main window, where the window manager takes the
+    // player and where Tab goes on.
+    QWidget *back = wasActive && wasActive->isVisible() ? wasActive.data() : mainForm();
+    if (back && back->isVisible())
+        back->activateWindow();
 }

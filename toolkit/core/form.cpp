@@ -67,7 +67,7 @@ TForm::TForm(QWidget *parent) : QWidget(parent, Qt::Window)
     // The window paints its background itself, around the pictures that hide it.
     setAttribute(Qt::WA_OpaquePaintEvent);
     installAccessibleInterfaces();
-    refuseMaximising(this);
+    refuseMaximisingAndFullScreen(this);
 }
 
 void TForm::Show()
@@ -187,9 +187,9 @@ void TForm::paintEvent(QPaintEvent *event)
 void TForm::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    // A window manager that maximises a window of fixed size all the same forces a size on it
-    // that it cannot have, and it is set back at once (see refuseMaximising): neither is a resize
-    // of the window.
+    // A window manager that maximises a window of fixed size, or makes it full-screen, all the
+    // same forces a size on it that it cannot have, and it is set back at once (see
+    // refuseMaximisingAndFullScreen): neither is a resize of the window.
     const bool fixedSize = minimumSize() == maximumSize();
     if (fixedSize && (event->size() != minimumSize() ||
                       (event->oldSize().isValid() && event->oldSize() != minimumSize())))

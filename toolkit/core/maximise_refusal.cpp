@@ -14,6 +14,9 @@ bool isNativeWayland()
     return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
+// The states that would give a window of fixed size another size than its own.
+constexpr Qt::WindowStates ScreenFillingStates = Qt::WindowMaximized | Qt::WindowFullScreen;
+
 // A compositor that refuses the maximising says nothing: after this long the window is given
 // its fixed size back.
 constexpr int AnswerWaitMs = 1000;
@@ -63,7 +66,7 @@ private:
     {
         if (!isFixedSize())
             return;
-        if (m_native->windowStates().testFlag(Qt::WindowMaximized)) {
+        if (m_native->windowStates() & ScreenFillingStates) {
             m_answerWait.stop();
             // Once this event is done: Qt passes a request on only when it differs from the
             // state it has taken in.
@@ -75,8 +78,8 @@ private:
 
     void takeBack()
     {
-        if (m_native->windowStates().testFlag(Qt::WindowMaximized))
-            m_native->setWindowStates(m_native->windowStates() & ~Qt::WindowMaximized);
+        if (m_native->windowStates() & ScreenFillingStates)
+            m_native->setWindowStates(m_native->windowStates() & ~ScreenFillingStates);
     }
 
     void keepFixedSize()
@@ -84,8 +87,8 @@ private:
         if (m_native->maximumSize() != m_window->maximumSize())
             m_native->setMaximumSize(m_window->maximumSize());
         // A refused request leaves nothing to take back from the compositor.
-        if (m_native->windowStates().testFlag(Qt::WindowMaximized))
-            m_native->setWindowStates(m_native->windowStates() & ~Qt::WindowMaximized);
+        if (m_native->windowStates() & ScreenFillingStates)
+            m_native->setWindowStates(m_native->windowStates() & ~ScreenFillingStates);
     }
 
     QWidget *m_window;
@@ -95,7 +98,7 @@ private:
 
 } // namespace
 
-void refuseMaximising(QWidget *window)
+void refuseMaximisingAndFullScreen(QWidget *window)
 {
     new MaximiseRefusal(window);
 }

@@ -46,7 +46,7 @@ std::unique_ptr<QMessageBox> makeBox(BoxKind kind, const QString &title, const Q
     // they are, never drawn as pictures or tables.
     box->setTextFormat(Qt::PlainText);
     makeRoomForTitle(*box);
-    refuseMaximising(box.get());
+    refuseMaximisingAndFullScreen(box.get());
     return box;
 }
 

@@ -80,8 +80,12 @@ protected:
         if (event->type() != QEvent::User)
             return QObject::event(event);
         const bool isInput = isOneOf(m_event->type(), InputEvents);
-        if (m_receiver && !(isInput && isBlockedByModalBox(m_receiver)))
+        if (m_receiver && !(isInput && isBlockedByModalBox(m_receiver))) {
+            // A key counts from its delivery, also where the keys are followed as they come.
+            if (m_event->type() == QEvent::KeyPress || m_event->type() == QEvent::KeyRelease)
+                KeyState::instance().follow(static_cast<const QKeyEvent *>(m_event.get()));
             QCoreApplication::sendEvent(m_receiver, m_event.get());
+        }
         deleteLater();
         return true;
     }
@@ -98,9 +102,14 @@ private:
 class EventHold : public QObject
 {
 public:
-    EventHold() { QCoreApplication::instance()->installEventFilter(this); }
+    EventHold()
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+        KeyState::instance().setPressesHeldBack(true);
+    }
     ~EventHold() override
     {
+        KeyState::instance().setPressesHeldBack(false);
         QCoreApplication::instance()->removeEventFilter(this);
         for (HeldEvent *held : m_held)
             held->post();

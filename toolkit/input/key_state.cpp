@@ -77,9 +77,18 @@ bool KeyState::eventFilter(QObject *watched, QEvent *event)
 {
     // Every key event passes through here once per receiving object; only the first
     // delivery, to a window, counts, but counting it twice does no harm either.
-    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
+    if (!m_followsKeysAsTheyCome &&
+        (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease))
         follow(static_cast<QKeyEvent *>(event));
     return QObject::eventFilter(watched, event);
+}
+
+void KeyState::followAsItComes(const QKeyEvent *event)
+{
+    m_followsKeysAsTheyCome = true;
+    if (m_pressesHeldBack && event->type() == QEvent::KeyPress)
+        return;
+    follow(event);
 }
 
 void KeyState::follow(const QKeyEvent *event)

@@ -25,6 +25,14 @@ public:
     void releaseAll();
     // Takes a key press or release as the program received it.
     void follow(const QKeyEvent *event);
+    // Takes a key press or release as it comes from the system, before anything in the program
+    // can hold it back (KeyWatchingApplication). From the first one on, the keys are followed
+    // there and no longer as the windows receive them, so that a copy that a screen reader's
+    // bridge sends on later is not taken for a new press. A press that comes while input is
+    // held back counts when it is delivered (see waitWithInputHeld).
+    void followAsItComes(const QKeyEvent *event);
+    // While input is held back, the presses that come count only once they are delivered.
+    void setPressesHeldBack(bool held) { m_pressesHeldBack = held; }
 
     // The virtual key (a letter's or digit's upper-case code) that a key event stands for, or
     // -1 for none.
@@ -38,6 +46,8 @@ private:
 
     // The held keys: each physical key pressed, with the virtual key its press stood for.
     std::map<quint32, int> m_held;
+    bool m_followsKeysAsTheyCome = false;
+    bool m_pressesHeldBack = false;
 };
 
 // Negative while the key is held, on the keyboard or on a game controller (as the controllers'

@@ -98,7 +98,8 @@ help_by_keyboard() {
     key_moves_focus_to Tab "push button 'Difficulty'" &&
     key_moves_focus_to Tab "push button 'Help'" &&
     key Return && shows dialog "Kelvane Help" &&
-    shows label "Left racket: Q up, Z down. Right racket: P up, L down." &&
+    read_game named label "Control keys: Left racket: Q up, Z down. Right racket: P up, L down." \
+      >/dev/null &&
     print_tree "Help open" &&
     wait_until -t 5 focus_is "push button 'OK'" && key Return &&
     wait_until -t 5 eval '[ -z "$(visible_windows "^Kelvane Help$")" ]' &&
@@ -155,7 +156,7 @@ check "the main window is a frame named Kelvane, the splash a dialog" windows_at
 check "the splash's OK has the focus, and Return hides the splash" return_hides_the_splash
 check "the clock reads as one value, Difficulty tells its level, the field says no match runs" \
   main_window_read
-check "Tab reaches Help, Return opens it, its text reads as sentences, Return on OK hides it" \
+check "Tab reaches Help, Return opens it, its left column reads as sentences from 'Control keys:', Return on OK hides it" \
   help_by_keyboard
 check "Return opens Settings; Tab goes down the screen; the folder list is named by its caption" \
   settings_by_keyboard

@@ -3,8 +3,8 @@
 # events (xdotool) and judged from window properties and screenshots. Each window manager of
 # KELVANE_WINDOW_MANAGERS (default: all of x_session.sh's, openbox first) gets an X server of
 # its own. The first runs every case; the others run the window cases, where window managers
-# differ: the places, the front, maximise, minimise and restore, the close box. A window manager
-# that is not installed is reported as skipped.
+# differ: the places, the front, maximise and full screen, minimise and restore, the close box.
+# A window manager that is not installed is reported as skipped.
 # Usage: tests/system/x11/run.sh [BUILD_FOLDER]   (relative to the repository root; default: build)
 #   e.g. KELVANE_WINDOW_MANAGERS=mutter tests/system/x11/run.sh
 # Prints one line per case and "N passed, M failed"; exits non-zero on any failure. The
@@ -95,6 +95,9 @@ start_in_skin_folder() {
   check "the help window's last line and OK are on the screen" help_last_line_shown
   check "the help window's close box only hides it; the game goes on" help_close_box_hides_it
   check "the splash's OK hides it" splash_ok_hides_it
+  # After the stacking cases: fluxbox keeps the main window in its layer above the others once it
+  # has been asked to go full-screen (seen with this program's take-back, not with xlogo's).
+  check "a full-screen request leaves the main window at its size and place" fullscreen_request_refused
   if $window_cases_only; then
     check "Exit ends the program with exit code 0" exit_ends_with_zero
     return
@@ -144,6 +147,12 @@ no_maximise() {
 maximise_request_refused() {
   [ -n "$main" ] && wmctrl -i -r "$main" -b add,maximized_vert,maximized_horz && sleep 1 &&
     wait_until -t 5 main_window_in_place && ! xprop -id "$main" _NET_WM_STATE | grep -q MAXIMIZED
+}
+
+# As a pager or a key binding asks it (xfwm4 and kwin carry it out whatever the size hints say).
+fullscreen_request_refused() {
+  [ -n "$main" ] && wmctrl -i -r "$main" -b add,fullscreen && sleep 1 &&
+    wait_until -t 5 main_window_in_place && ! xprop -id "$main" _NET_WM_STATE | grep -q FULLSCREEN
 }
 
 main_in_front_with_focus() { stands_above "$main" "$splash" && is_active "$main"; }
