@@ -5,7 +5,10 @@
 # monitor is paired with the hit that asked for it. Cases: hits heard soon after they are asked
 # for; the first hit after a quiet spell heard as soon and whole; the server killed and started
 # again, mid-rally and while quiet, with sound back within a second; the server frozen
-# (SIGSTOP) and resumed, without the hits of the freeze coming out in a burst. A server that
+# (SIGSTOP) and resumed, without the hits of the freeze coming out in a burst; two hits together
+# never at full scale; no stream from a game started without a match; the end sound heard on a
+# machine kept busy by programs at the usual priority, and the server restarted while quiet
+# there too; no server at all, with one line on the terminal, then one started. A server that
 # cannot start at all on this machine is skipped, and says why.
 # Usage: tests/system/sound/run.sh [BUILD_FOLDER]   (relative to the repository root; default: build)
 set -uo pipefail
@@ -178,8 +181,8 @@ restart_case() {
 case_restarts() {
   echo " the server killed mid-rally and started again, device held"
   restart_case rally "" 200 30 1.5 1
-  echo " the server killed while quiet and started again, device let go"
-  restart_case idle --free 1500 4 1.0 0.5
+  echo " the server killed while quiet and started again, device let go, the machine busy"
+  busy_machine restart_case idle --free 1500 4 1.0 0.5
 }
 
 case_frozen() {
@@ -219,6 +222,103 @@ case_frozen() {
     awk -v resumed="$resumed" '$1 > resumed + 500e6 && $2 == "-" { bad++ } END { exit bad > 0 }' "$work/frozen.pairs"
 }
 
+# busy_machine COMMAND...: runs the command while programs at the usual priority keep every core
+# busy twice over, as a build beside the game does.
+busy_machine() {
+  local loops=() i status
+  for ((i = 0; i < 2 * $(nproc); i++)); do
+    sh -c 'while :; do :; done' &
+    loops+=($!)
+  done
+  "$@"
+  status=$?
+  kill "${loops[@]}"
+  wait "${loops[@]}" 2>/dev/null
+  return "$status"
+}
+
+# A match left to run out without a hit: the end sound is the first sound the device plays, and
+# its file is converted while the game waits for it.
+end_sounds() {
+  local round
+  for round in 1 2 3 4 5; do
+    record "end-$round" 4
+    play "end-$round" --end 250 0
+    wait "$recording"
+  done
+}
+
+case_end_sound_on_a_busy_machine() {
+  echo " the end sound of five matches without a hit, the machine busy"
+  busy_machine end_sounds
+  local round heard=0 line=""
+  for round in 1 2 3 4 5; do
+    # Heard: a sound starts between the end call and its return.
+    if awk 'FNR == NR { if ($1 == "end") from = $2; if ($1 == "over") to = $2; next }
+        $1 == "onset" && $2 >= from && $2 <= to { found = 1 } END { exit !found }' \
+      "$work/end-$round.asked" "$work/end-$round.heard"; then
+      heard=$((heard + 1))
+    fi
+    line="$line $(awk '$1 == "onset" { printf "%.0f/", $5 / 1000 }' "$work/end-$round.heard")"
+  done
+  check "busy: every end sound heard ($heard of 5; ms heard:$line)" test "$heard" = 5
+}
+
+# A ball caught in a paddle's zone asks for a hit on every tick: two hits always overlap.
+case_two_voices() {
+  echo " a hit on every tick of 16 ms for a second"
+  record caught 3
+  play caught 16 60
+  wait "$recording"
+  check "caught: nothing at full scale: $(awk '$1 == "onset" { printf "%s/%s ", $3, $4 }' "$work/caught.heard")" \
+    awk '$1 == "onset" { heard++; if ($4 > 0 || $3 >= 32700) bad++ } END { exit !heard || bad > 0 }' "$work/caught.heard"
+}
+
+# The game started as a player starts it, without a match: it holds no stream on the server.
+case_launch() {
+  echo " the game started and left without a match"
+  local game=$build/Kelvane streams=0 i
+  if [ ! -x "$game" ]; then
+    check "launch: the game is built" false
+    return
+  fi
+  (cd "$root" && QT_QPA_PLATFORM=offscreen exec "$game") >"$work/launch.out" 2>&1 &
+  local pid=$!
+  for ((i = 0; i < 25; i++)); do
+    sleep 0.2
+    streams=$((streams + $(pactl list short sink-inputs 2>/dev/null | wc -l)))
+  done
+  kill "$pid"
+  wait "$pid" 2>/dev/null
+  check "launch: no stream on the server in 5 s" test "$streams" = 0
+}
+
+# Hits while no sound server runs at all, one started a moment later: the terminal gets one line
+# and no more, and the sound comes back with the server.
+case_no_server() {
+  echo " hits held with no server at all, then one started"
+  stop_sound_server
+  rm -rf "$XDG_RUNTIME_DIR/pulse"
+  play none 250 16 &
+  local playing=$!
+  sleep 2
+  if ! restart_sound_server; then
+    check "none: the server starts again" false
+    wait "$playing"
+    return
+  fi
+  record none-2 3
+  local back
+  back=$(awk '$1 == "ready" { print $2 }' "$work/none-2.heard")
+  wait "$playing"
+  wait "$recording"
+  heard none "$back" >"$work/none.pairs"
+  check "none: at most one line on the terminal: $(head -c 300 "$work/none.errors" | tr '\n' '|')" \
+    test "$(wc -l <"$work/none.errors")" -le 1
+  check "none: sound back within 1 s of the server's return: $(awk '{ printf "%s ", $2 }' "$work/none.pairs")" \
+    awk -v back="$back" '$2 != "-" { soon = $1 - back <= 1e9; exit } END { exit !soon }' "$work/none.pairs"
+}
+
 # Run ------------------------------------------------------------------------------------------
 
 started=0
@@ -244,8 +344,12 @@ for server in pulseaudio pipewire; do
   rm -f "$work"/*.heard "$work"/*.asked "$work"/*.pairs
   case_steady
   case_after_quiet
+  case_two_voices
+  case_launch
+  case_end_sound_on_a_busy_machine
   case_restarts
   case_frozen
+  case_no_server
   stop_sound_server
   stop_sound_bus
 done
