@@ -237,31 +237,35 @@ busy_machine() {
   return "$status"
 }
 
-# A match left to run out without a hit: the end sound is the first sound the device plays, and
-# its file is converted while the game waits for it.
+# Matches left to run out without a hit: the end sound is the first sound the device plays, and
+# its file is converted while the game waits for it. A skin's own end sound, 8-bit mono at
+# 11025 Hz, takes the most converting.
 end_sounds() {
-  local round
-  for round in 1 2 3 4 5; do
-    record "end-$round" 4
+  local skin=$work/odd round
+  mkdir -p "$skin"
+  sox -n -r 11025 -c 1 -b 8 "$skin/end.wav" synth 2 sine 440 vol 0.5
+  for round in 1 2 3 4; do
+    record "end-$round" 4.5
     play "end-$round" --end 250 0
     wait "$recording"
   done
 }
 
 case_end_sound_on_a_busy_machine() {
-  echo " the end sound of five matches without a hit, the machine busy"
+  echo " the end sound of four matches without a hit, the machine busy"
   busy_machine end_sounds
-  local round heard=0 line=""
-  for round in 1 2 3 4 5; do
-    # Heard: a sound starts between the end call and its return.
-    if awk 'FNR == NR { if ($1 == "end") from = $2; if ($1 == "over") to = $2; next }
-        $1 == "onset" && $2 >= from && $2 <= to { found = 1 } END { exit !found }' \
+  local round prompt=0 line=""
+  for round in 1 2 3 4; do
+    # In time: the sound starts within 0.3 s of the call (the game waits at most 1 s for it).
+    if awk 'FNR == NR { if ($1 == "end") from = $2; next }
+        $1 == "onset" && $2 >= from && $2 <= from + 300e6 { found = 1 } END { exit !found }' \
       "$work/end-$round.asked" "$work/end-$round.heard"; then
-      heard=$((heard + 1))
+      prompt=$((prompt + 1))
     fi
-    line="$line $(awk '$1 == "onset" { printf "%.0f/", $5 / 1000 }' "$work/end-$round.heard")"
+    line="$line $(awk 'FNR == NR { if ($1 == "end") from = $2; next }
+      $1 == "onset" { printf "%.0f+%.0f/", ($2 - from) / 1e6, $5 / 1000 }' "$work/end-$round.asked" "$work/end-$round.heard")"
   done
-  check "busy: every end sound heard ($heard of 5; ms heard:$line)" test "$heard" = 5
+  check "busy: every end sound in time ($prompt of 4; ms from the call + ms heard:$line)" test "$prompt" = 4
 }
 
 # A ball caught in a paddle's zone asks for a hit on every tick: two hits always overlap.
@@ -341,7 +345,7 @@ for server in pulseaudio pipewire; do
   fi
   started=$((started + 1))
   echo "$server ($(pactl info | sed -n 's/^Server Name: //p'))"
-  rm -f "$work"/*.heard "$work"/*.asked "$work"/*.pairs
+  rm -f "$work"/*.heard "$work"/*.asked "$work"/*.pairs "$work"/*.errors
   case_steady
   case_after_quiet
   case_two_voices
