@@ -272,8 +272,14 @@ case_end_sound_on_a_busy_machine() {
 case_two_voices() {
   echo " a hit on every tick of 16 ms for a second"
   record caught 3
-  play caught 16 60
+  play caught 16 60 &
+  local playing=$!
+  sleep 1.2
+  pactl list sink-inputs >"$work/caught.streams"
+  wait "$playing"
   wait "$recording"
+  check "caught: the game and its stream listed as Kelvane: $(grep -E 'application.name|media.name' "$work/caught.streams" | tr -d '\t' | tr '\n' ' ')" \
+    eval 'grep -q "application.name = \"Kelvane\"" "$work/caught.streams" && grep -q "media.name = \"Kelvane\"" "$work/caught.streams"'
   check "caught: nothing at full scale: $(awk '$1 == "onset" { printf "%s/%s ", $3, $4 }' "$work/caught.heard")" \
     awk '$1 == "onset" { heard++; if ($4 > 0 || $3 >= 32700) bad++ } END { exit !heard || bad > 0 }' "$work/caught.heard"
 }
