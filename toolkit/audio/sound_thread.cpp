@@ -31,8 +31,8 @@ constexpr auto PlayingPoll = 5ms;
 constexpr auto HitStartLimit = 100ms;
 constexpr auto WaitedStartLimit = 1s;
 // An opening that took longer than this hung on its server rather than on a busy machine: the
-// sound that asked for it is no longer fresh.
-constexpr auto SlowOpening = 1s;
+// sound that asked for it would come out of place, and is dropped.
+constexpr auto SlowOpening = 300ms;
 // While the device is held, this often the thread looks whether it has been lost, so that it
 // is opened again before the next hit needs it.
 constexpr auto LostPoll = 200ms;
