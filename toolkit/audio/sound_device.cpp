@@ -5,7 +5,6 @@
 
 #include <SDL.h>
 
-#include <algorithm>
 #include <cstring>
 #include <string_view>
 
@@ -35,10 +34,6 @@ constexpr Uint16 SafeBufferFrames = 1024;
 // PulseAudio and on PipeWire (whose graph may run on a longer period than our buffer).
 constexpr int ServerBuffers = 2;
 constexpr auto ServerSlack = 20ms;
-
-// A stream just opened that the server runs no later than this is waited for by the sounds
-// started on it.
-constexpr auto SlowStart = 300ms;
 
 // SDL asked for samples this much later than the buffer's length: the card ran dry meanwhile.
 constexpr auto DryRunSlack = 20ms;
@@ -75,12 +70,6 @@ void SDLCALL SoundDevice::mixInto(void *device, Uint8 *output, int bytes)
 {
     auto &self = *static_cast<SoundDevice *>(device);
     const Clock::time_point now = Clock::now();
-    // A server may take a while to run a stream it has just accepted (PipeWire, until its
-    // session manager has linked it, long on a busy machine): sounds started meanwhile wait, a
-    // little; much later they would come out of place.
-    if (self.m_lastMix == Clock::time_point{} && now > self.m_openedAt)
-        self.m_mixer.postponeWaitingVoices(
-            std::min<Clock::duration>(now - self.m_openedAt, SlowStart));
     if (self.m_lastMix != Clock::time_point{} &&
         now - self.m_lastMix > 2 * self.m_bufferDuration + DryRunSlack)
         ++self.m_dryRuns;

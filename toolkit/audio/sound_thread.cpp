@@ -30,9 +30,6 @@ constexpr auto PlayingPoll = 5ms;
 // game waits for, is given as long as the wait lasts (see sound_playback.cpp).
 constexpr auto HitStartLimit = 100ms;
 constexpr auto WaitedStartLimit = 1s;
-// An opening that took longer than this hung on its server rather than on a busy machine: the
-// sound that asked for it would come out of place, and is dropped.
-constexpr auto SlowOpening = 300ms;
 // While the device is held, this often the thread looks whether it has been lost, so that it
 // is opened again before the next hit needs it.
 constexpr auto LostPoll = 200ms;
@@ -280,7 +277,6 @@ bool SoundThread::openDevice()
     const bool hasServerAppeared = m_isServerMissing && isSoundServerRunning();
     if (Clock::now() < m_nextOpening && !hasServerAppeared)
         return false;
-    const Clock::time_point began = Clock::now();
     if (!openDeviceOnce()) {
         m_isServerMissing = !isSoundServerRunning();
         if (m_isServerMissing)
@@ -302,7 +298,6 @@ bool SoundThread::openDevice()
     m_lastSound = Clock::now();
     m_lastLook = m_lastSound;
     m_openedAt = m_lastSound;
-    m_openingBegan = began;
     return true;
 }
 
@@ -337,15 +332,10 @@ void SoundThread::lookAtDevice()
 void SoundThread::serve(SoundRequest &request)
 {
     const Clock::duration limit = request.wait ? WaitedStartLimit : HitStartLimit;
-    // A sound that found the device closed is given the whole bound from the opening on, if it
-    // was still fresh when the opening began or when it ended. On a busy machine opening takes
-    // a few hundred milliseconds, which is no reason to drop the sounds that waited for it;
-    // sounds held up by a server that stopped answering, and by an opening that hung, are not.
-    const bool isFreshAtTheBeginning =
-        request.asked + limit > m_openingBegan && m_openedAt - m_openingBegan < SlowOpening;
-    const bool isFreshAtTheEnd = m_openedAt - request.asked < limit;
-    const bool isOpenedForIt =
-        m_openedAt > request.asked && (isFreshAtTheBeginning || isFreshAtTheEnd);
+    // A sound that found the device closed, and was still fresh when it had been opened, is
+    // given the whole bound from the opening on; sounds held up by a server that stopped
+    // answering are not.
+    const bool isOpenedForIt = m_openedAt > request.asked && m_openedAt - request.asked < limit;
     Clock::time_point startBy = (isOpenedForIt ? m_openedAt : request.asked) + limit;
     const bool isLate = Clock::now() > startBy;
     if (!m_device.isOpen() || isLate || (request.wait && request.wait->isCancelled.load())) {

@@ -136,7 +136,6 @@ private:
     bool m_isServerMissing = false;    // at the last failure no sound server ran
     Clock::time_point m_lastLook{};    // at the device, to notice it lost
     Clock::time_point m_lastSound;
-    Clock::time_point m_openingBegan{}; // of the device open now
     Clock::time_point m_openedAt{};
     std::array<Voice, Voices> m_voices{};
     ConvertedSounds m_sounds{

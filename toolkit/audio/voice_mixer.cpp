@@ -70,16 +70,6 @@ void VoiceMixer::stopAll()
     std::fill(m_voices.begin(), m_voices.end(), Voice{});
 }
 
-void VoiceMixer::postponeWaitingVoices(Clock::duration delay)
-{
-    for (Voice &voice : m_voices) {
-        if (!voice.isPlaying() || voice.position != 0)
-            continue;
-        voice.startBy = voice.startBy > Clock::time_point::max() - delay ? Clock::time_point::max()
-                                                                         : voice.startBy + delay;
-    }
-}
-
 bool VoiceMixer::isPlaying(int voice) const
 {
     return voice >= 0 && voice < static_cast<int>(m_voices.size()) &&

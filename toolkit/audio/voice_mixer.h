@@ -40,10 +40,6 @@ public:
               Clock::time_point startBy = Clock::time_point::max());
     void stop(int voice);
     void stopAll();
-    // Moves the start bound of every sound not yet begun this much later: the time a device
-    // just opened took to ask for its first samples does not count against the sounds waiting
-    // for it.
-    void postponeWaitingVoices(Clock::duration delay);
     // False once the voice's sound has been mixed to its end, stopped or cut off.
     bool isPlaying(int voice) const;
     int playingVoices() const;

@@ -7,9 +7,9 @@
 # again, mid-rally and while quiet, with sound back within a second; the server frozen
 # (SIGSTOP) and resumed, without the hits of the freeze coming out in a burst; two hits together
 # never at full scale; no stream from a game started without a match; the end sound heard on a
-# machine kept busy by programs at the usual priority, and the server restarted while quiet
-# there too; no server at all, with one line on the terminal, then one started. A server that
-# cannot start at all on this machine is skipped, and says why.
+# machine kept busy by programs at the usual priority; no server at all, with one line on the
+# terminal, then one started. A server that cannot start at all on this machine is skipped, and
+# says why.
 # Usage: tests/system/sound/run.sh [BUILD_FOLDER]   (relative to the repository root; default: build)
 set -uo pipefail
 
@@ -181,8 +181,8 @@ restart_case() {
 case_restarts() {
   echo " the server killed mid-rally and started again, device held"
   restart_case rally "" 200 30 1.5 1
-  echo " the server killed while quiet and started again, device let go, the machine busy"
-  busy_machine restart_case idle --free 1500 4 1.0 0.5
+  echo " the server killed while quiet and started again, device let go"
+  restart_case idle --free 1500 4 1.0 0.5
 }
 
 case_frozen() {

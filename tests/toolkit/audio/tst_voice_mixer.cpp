@@ -73,7 +73,6 @@ private slots:
     void anOddByteIsSilent();
     void lateSoundsAreDropped_data();
     void lateSoundsAreDropped();
-    void aDeviceSlowToStartDelaysTheBound();
     void theEndOfAVoiceIsKept();
 };
 
@@ -280,30 +279,6 @@ void VoiceMixerTest::lateSoundsAreDropped()
     // Once begun, a sound plays to its end however late the output is asked for.
     mixer.mix(output, started + std::chrono::seconds(60));
     QCOMPARE(samplesOf(output), isHeard ? level(1000, 2) : level(0, 2));
-}
-
-void VoiceMixerTest::aDeviceSlowToStartDelaysTheBound()
-{
-    const VoiceMixer::Clock::time_point started{std::chrono::seconds(1000)};
-    VoiceMixer mixer(Voices);
-    const std::vector<unsigned char> waiting = bytesOf(level(1000, 4));
-    const std::vector<unsigned char> begun = bytesOf(level(10, 6));
-    const int begunVoice = mixer.start(begun, started + std::chrono::milliseconds(100));
-    std::vector<unsigned char> output(4, 0x5a);
-    mixer.mix(output, started);
-    const int waitingVoice = mixer.start(waiting, started + std::chrono::milliseconds(100));
-    // The device asked for nothing for 300 ms after it opened.
-    mixer.postponeWaitingVoices(std::chrono::milliseconds(300));
-    mixer.mix(output, started + std::chrono::milliseconds(350));
-    QCOMPARE(samplesOf(output), level(1010, 2));
-    QCOMPARE(mixer.lateSounds(), 0);
-    // A sound already begun has no bound left to move; one not begun in time is still dropped.
-    QVERIFY(mixer.isPlaying(begunVoice) && mixer.isPlaying(waitingVoice));
-    const std::vector<unsigned char> late = bytesOf(level(5, 4));
-    mixer.start(late, started + std::chrono::milliseconds(400));
-    mixer.postponeWaitingVoices(std::chrono::milliseconds(50));
-    mixer.mix(output, started + std::chrono::milliseconds(451));
-    QCOMPARE(mixer.lateSounds(), 1);
 }
 
 void VoiceMixerTest::theEndOfAVoiceIsKept()
