@@ -20,18 +20,14 @@
 namespace
 {
 
-// SDL's game-controller support and the sound device. Opened once the main window is on the
-// screen, so that the player sees it sooner; both are ready long before the first tick of a
-// match, which opening the controllers would make late, and before its first hit. A tick that
-// comes first opens the controllers itself, and they are always opened before the sound device:
-// SDL's initialisation is not safe from two threads at once, and the sound thread may stay in it
-// for good when a sound server never answers.
+// SDL's game-controller support, opened once the main window is on the screen, so that the
+// player sees it sooner; ready long before the first tick of a match, which opening the
+// controllers would make late. A tick that comes first opens them itself. The sound device is
+// not opened here but as a match with sound starts (see TForm1::StartButtonClick): a device
+// opened at every launch would only show the game in the sound server's list of streams.
 void openSdlPieces()
 {
     GameControllers::instance();
-    // Opened in the background, so that a sound server that does not answer never holds the
-    // game up.
-    startSoundDevice();
 }
 
 // After the main window's first picture, not before it.
@@ -60,6 +56,8 @@ void giveControllersThePaddleKeys()
 void createWindowSet(TApplication &application)
 {
     giveControllersThePaddleKeys();
+    // As the main window is titled; the sound server would list "SDL Application".
+    setSoundName("Kelvane");
     application.setIcon(programIcon());
     createForm(Form1);
     createForm(Form2);

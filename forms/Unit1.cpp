@@ -61,7 +61,13 @@ void TForm1::Splash(QObject *)
 
 void TForm1::StartButtonClick(QObject *)
 {
-    holdSoundDevice(); // open before the first hit can need it
+    // Opened before the first hit can need it, and only then: with sound off the game holds
+    // no stream on the sound server. The game controllers are opened first (see
+    // sound_playback.h); a sound switched on during the match opens the device on its first hit.
+    if (Form4->dzwiek->isChecked()) {
+        GameControllers::instance();
+        holdSoundDevice();
+    }
     Timer1->setEnabled(true);
     Timer2->setEnabled(true);
     DiffButton->setEnabled(false);

@@ -22,13 +22,17 @@ constexpr std::size_t MaxSoundBytes = 8 << 20;
 constexpr std::size_t MaxKeptBytes = 24 << 20;
 
 // Converting a large file takes a tenth of a second or more of CPU. On a busy machine the
-// game's own thread must not have to share a core with that, so it runs on a thread that gives
-// way to every other.
-std::vector<unsigned char> convertGently(std::vector<unsigned char> file)
+// game's own thread must not have to share a core with that while a match runs, so a hit's
+// file is converted on a thread that gives way to every other. Not a sound the game waits for:
+// beside a few programs at the usual priority such a thread gets a hundredth of a core, and the
+// end sound's second of samples then took longer to convert than the game waits for it to
+// start; the game's thread has nothing to do meanwhile.
+std::vector<unsigned char> convert(std::vector<unsigned char> file, ConversionPriority priority)
 {
     std::vector<unsigned char> samples;
     std::thread([&] {
-        ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 10);
+        if (priority == ConversionPriority::GivingWay)
+            ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 10);
         samples = decodeWave(std::move(file), MaxSoundBytes);
         SDL_TLSCleanup(); // SDL's error text for this thread
     }).join();
@@ -46,7 +50,8 @@ std::chrono::microseconds ConvertedSound::length() const
 
 ConvertedSounds::ConvertedSounds(LettingGo lettingGo) : m_lettingGo(std::move(lettingGo)) {}
 
-std::shared_ptr<const ConvertedSound> ConvertedSounds::soundOf(const std::string &path)
+std::shared_ptr<const ConvertedSound> ConvertedSounds::soundOf(const std::string &path,
+                                                               ConversionPriority priority)
 {
     const std::optional<FileIdentity> identity = regularFileIdentity(path);
     if (!identity || identity->size > MaxFileBytes)
@@ -60,7 +65,7 @@ std::shared_ptr<const ConvertedSound> ConvertedSounds::soundOf(const std::string
     // twice, it would be counted twice against the bound and let go twice.
     if (auto kept = keptSound(file->identity))
         return kept;
-    std::vector<unsigned char> samples = convertGently(std::move(file->bytes));
+    std::vector<unsigned char> samples = convert(std::move(file->bytes), priority);
     ++m_conversions;
     if (samples.empty())
         return nullptr;

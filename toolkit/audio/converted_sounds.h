@@ -19,6 +19,10 @@ struct ConvertedSound {
     std::chrono::microseconds length() const;
 };
 
+// A file met for the first time is converted on a thread that gives way to the game's (a hit:
+// the game goes on meanwhile), or at the game's own priority (a sound the game waits for).
+enum class ConversionPriority { GivingWay, AsTheGame };
+
 // The converted sounds kept for the next hit, each under the version of its file (device,
 // inode, size and modification time): an unchanged file is converted only once, and a file
 // added, replaced or removed counts from the next sound on. Files are read whole within a
@@ -34,7 +38,8 @@ public:
 
     // The converted sound of a file as it is now, or null for a missing file, one that is no
     // regular file, no wave file, or one beyond the bounds.
-    std::shared_ptr<const ConvertedSound> soundOf(const std::string &path);
+    std::shared_ptr<const ConvertedSound> soundOf(const std::string &path,
+                                                  ConversionPriority priority);
 
     int keptSounds() const;
     int conversions() const;

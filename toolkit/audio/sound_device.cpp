@@ -1,6 +1,7 @@
 #include "toolkit/audio/sound_device.h"
 
 #include "toolkit/audio/wave_decoding.h"
+#include "toolkit/sdl/alsa_messages.h"
 
 #include <SDL.h>
 
@@ -102,6 +103,9 @@ bool SoundDevice::open(BufferLength length)
     m_lastMix = {};
     m_lastMixTicks = 0;
     m_dryRuns = 0;
+    // Where there is neither a sound card nor a server, ALSA's library would write its own
+    // complaints to the terminal at every try; the sound thread says it once.
+    silenceAlsaMessages();
     // No change allowed but the buffer's length: when the card wants another format SDL
     // converts to it, so that sounds converted earlier still fit a reopened device.
     m_device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_SAMPLES_CHANGE);

@@ -2,6 +2,7 @@
 
 #include "toolkit/audio/sound_thread.h"
 #include "toolkit/input/input_hold.h"
+#include "toolkit/sdl/sdl_subsystems.h"
 
 #include <chrono>
 #include <filesystem>
@@ -35,6 +36,11 @@ std::string inCurrentDirectory(std::string_view fileName)
 void startSoundDevice()
 {
     soundThread().start();
+}
+
+void setSoundName(std::string_view name)
+{
+    setSdlApplicationName(std::string(name));
 }
 
 void holdSoundDevice()

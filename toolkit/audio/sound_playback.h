@@ -7,17 +7,22 @@
 enum class PlayMode { Asynchronous, Synchronous };
 
 // Starts opening the sound device on a thread of its own, so that no sound server, however
-// slow or hung, holds up the game. Call once at start-up, after every other SDL subsystem the
-// program uses has been initialised: SDL's initialisation is not safe from two threads at once,
-// and this thread may stay in it for good when the server never answers. The first sound starts
-// it too, if start-up has not.
+// slow or hung, holds up the game. Holding the device and the first sound start it too; call
+// any of them only after every other SDL subsystem the program uses has been initialised: SDL's
+// initialisation is not safe from two threads at once, and this thread may stay in it for good
+// when the server never answers.
 void startSoundDevice();
 
+// The name the sound server lists the program and its sound under, in a volume mixer for
+// instance. Call before the device is first opened.
+void setSoundName(std::string_view name);
+
 // Between these two, the device is kept open, so that the first sound after a quiet spell
-// starts as soon as any other; call them as a match starts and once it is over. Outside them it
-// is let go after a few quiet seconds and costs nothing. A device that cannot be opened or is
-// lost (its sound server ended or restarted) is looked for again within a second while held,
-// and otherwise on the next sound.
+// starts as soon as any other; call them as a match with sound starts and once it is over.
+// Outside them it is let go after a few quiet seconds and costs nothing; nothing opens it but
+// these and the sounds. A device that cannot be opened or is lost (its sound server ended or
+// restarted) is looked for again within a second while held, and otherwise on the next sound;
+// while no sound server runs at all, less often.
 void holdSoundDevice();
 void releaseSoundDevice();
 
@@ -26,8 +31,10 @@ void releaseSoundDevice();
 // that cannot start within a tenth of a second (a sound server that stalls) is dropped rather
 // than heard late. Synchronous: returns once the device has played the sound out, and never
 // much later than the sound's own length, with the windows repainting but taking no input
-// meanwhile. Until the device is open, and while there is none, every sound is silent. A missing or unplayable file, one that is no regular
-// file, or one too large to play within the game's bounds plays nothing and says nothing.
+// meanwhile. A synchronous sound asked for before the device has first opened, and every sound
+// while there is none, is silent; a hit asked for while it first opens waits for it within its
+// tenth of a second. A missing or unplayable file, one that is no regular file, or one too
+// large to play within the game's bounds plays nothing and says nothing.
 // Files are read and converted away from the calling thread; an unchanged file is converted
 // only once.
 void sndPlaySound(std::string_view fileName, PlayMode mode);
@@ -39,8 +46,8 @@ SoundDeviceState soundDeviceState();
 // converted sounds kept for the next hit; all stay within fixed bounds, however many sounds are
 // started. How many files have been converted so far, and whether the device is open at the
 // moment: it is let go after a few quiet seconds and opened again for the next sound. How many
-// sounds were dropped for starting late, attempts at opening the device failed, and open
-// devices were lost.
+// sounds were dropped for starting late, times the device was opened, attempts at opening it
+// failed, and open devices were lost.
 struct SoundPlaybackLoad {
     int playingVoices = 0;
     int loadedSounds = 0;
@@ -48,6 +55,7 @@ struct SoundPlaybackLoad {
     int conversions = 0;
     bool isDeviceOpen = false;
     int lateSounds = 0;
+    int openings = 0;
     int failedOpenings = 0;
     int lostDevices = 0;
 };

@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -36,6 +37,10 @@ constexpr auto LostPoll = 200ms;
 // longest; never given up for good.
 constexpr auto FirstBackOff = 50ms;
 constexpr auto LongestBackOff = 500ms;
+// Where no sound server runs at all, a device is tried this seldom (a sound card may still be
+// plugged in); a server that appears meanwhile is looked for this often, and tried at once.
+constexpr auto NoServerBackOff = 5s;
+constexpr auto ServerPoll = 200ms;
 // A short buffer that ran dry this often is replaced by the safe one.
 constexpr int DryRunsBeforeSafe = 3;
 
@@ -67,6 +72,35 @@ bool isPipeWireRunning()
     return ::access(socket.c_str(), F_OK) == 0;
 }
 
+// Whether a PulseAudio server listens for this user or the whole system, or the player has
+// named one.
+bool isPulseAudioRunning()
+{
+    const char *const named = std::getenv("PULSE_SERVER");
+    if (named && *named)
+        return true;
+    const char *const folder = std::getenv("XDG_RUNTIME_DIR");
+    if (folder && *folder && ::access((std::string(folder) + "/pulse/native").c_str(), F_OK) == 0)
+        return true;
+    return ::access("/var/run/pulse/native", F_OK) == 0;
+}
+
+bool isSoundServerRunning()
+{
+    return isPipeWireRunning() || isPulseAudioRunning();
+}
+
+// One line on the terminal for the player, the first time no device could be opened; the
+// sound library's own complaints are silenced (see alsa_messages.h).
+void tellNoDevice()
+{
+    static bool isTold = false;
+    if (isTold)
+        return;
+    isTold = true;
+    std::fputs("no sound device: sound is off until one appears\n", stderr);
+}
+
 } // namespace
 
 void SoundThread::start()
@@ -83,7 +117,9 @@ void SoundThread::start()
 bool SoundThread::request(SoundRequest request)
 {
     start();
-    if (m_state.load() == SoundDeviceState::Opening)
+    // A hit asked for while the device opens for the first time waits for it, bounded like any
+    // other; the game never waits for a device that may never open.
+    if (request.wait && m_state.load() == SoundDeviceState::Opening)
         return false;
     {
         std::lock_guard lock(m_mutex);
@@ -106,7 +142,9 @@ void SoundThread::wake()
 
 void SoundThread::setHeld(bool isHeld)
 {
-    start();
+    // Letting go of a device never opened must not open it.
+    if (isHeld)
+        start();
     {
         std::lock_guard lock(m_mutex);
         m_isHeld = isHeld;
@@ -117,9 +155,9 @@ void SoundThread::setHeld(bool isHeld)
 
 SoundPlaybackLoad SoundThread::load() const
 {
-    return {m_playingVoices.load(),  m_loadedSounds.load(), m_keptSounds.load(),
-            m_conversions.load(),    m_isDeviceOpen.load(), m_lateSounds.load(),
-            m_failedOpenings.load(), m_lostDevices.load()};
+    return {m_playingVoices.load(), m_loadedSounds.load(),   m_keptSounds.load(),
+            m_conversions.load(),   m_isDeviceOpen.load(),   m_lateSounds.load(),
+            m_openings.load(),      m_failedOpenings.load(), m_lostDevices.load()};
 }
 
 void SoundThread::run()
@@ -183,7 +221,7 @@ SoundThread::Clock::time_point SoundThread::nextLook() const
         else
             next = std::min(next, m_lastSound + m_quietSpell);
     } else if (m_isHeld.load()) {
-        next = std::min(next, m_nextOpening);
+        next = std::min(next, m_isServerMissing ? now + ServerPoll : m_nextOpening);
     }
     return next;
 }
@@ -236,16 +274,24 @@ bool SoundThread::openDeviceOnce()
 
 bool SoundThread::openDevice()
 {
-    if (Clock::now() < m_nextOpening)
+    const bool hasServerAppeared = m_isServerMissing && isSoundServerRunning();
+    if (Clock::now() < m_nextOpening && !hasServerAppeared)
         return false;
     if (!openDeviceOnce()) {
-        m_backOff = m_backOff == Clock::duration{}
-                        ? Clock::duration(FirstBackOff)
-                        : std::min<Clock::duration>(2 * m_backOff, LongestBackOff);
+        m_isServerMissing = !isSoundServerRunning();
+        if (m_isServerMissing)
+            m_backOff = NoServerBackOff;
+        else
+            m_backOff = m_backOff == Clock::duration{}
+                            ? Clock::duration(FirstBackOff)
+                            : std::min<Clock::duration>(2 * m_backOff, LongestBackOff);
         m_nextOpening = Clock::now() + m_backOff;
         ++m_failedOpenings;
+        tellNoDevice();
         return false;
     }
+    m_isServerMissing = false;
+    ++m_openings;
     m_backOff = {};
     m_nextOpening = {};
     m_isDeviceOpen = true;
@@ -299,7 +345,8 @@ void SoundThread::serve(SoundRequest &request)
         return;
     }
     const int conversions = m_sounds.conversions();
-    const std::shared_ptr<const ConvertedSound> sound = m_sounds.soundOf(request.path);
+    const std::shared_ptr<const ConvertedSound> sound = m_sounds.soundOf(
+        request.path, request.wait ? ConversionPriority::AsTheGame : ConversionPriority::GivingWay);
     if (!sound || (request.wait && request.wait->isCancelled.load())) {
         finish(request.wait);
         return;

@@ -39,8 +39,9 @@ public:
 
     SoundDeviceState state() const { return m_state.load(); }
 
-    // False when nothing will be played: the device is still being opened for the first time.
-    // While there is none, the request is a sign to look for it again.
+    // False when nothing will be played: a sound to wait for while the device is still being
+    // opened for the first time. While there is none, the request is a sign to look for it
+    // again.
     bool request(SoundRequest request);
 
     // Has the thread look at the voices at once (a synchronous sound given up).
@@ -119,6 +120,7 @@ private:
 
     std::atomic<bool> m_isHeld{false};
     std::atomic<int> m_lateSounds{0};
+    std::atomic<int> m_openings{0};
     std::atomic<int> m_failedOpenings{0};
     std::atomic<int> m_lostDevices{0};
 
@@ -131,6 +133,7 @@ private:
     Clock::duration m_quietSpell;
     Clock::duration m_backOff{};       // zero after a success
     Clock::time_point m_nextOpening{}; // no try before this, after a failure
+    bool m_isServerMissing = false;    // at the last failure no sound server ran
     Clock::time_point m_lastLook{};    // at the device, to notice it lost
     Clock::time_point m_lastSound;
     Clock::time_point m_openedAt{};

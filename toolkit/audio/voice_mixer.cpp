@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <limits>
 
 namespace
 {
@@ -20,12 +19,23 @@ std::int16_t sampleAt(const unsigned char *bytes)
     return sample;
 }
 
-// Clipped once, after every voice has been added: a loud voice and a quiet one of opposite
-// sign still sum to what both would make on their own.
-std::int16_t clipped(std::int32_t sum)
+// Voices added up are bent once, after every voice has been added (a loud voice and a quiet
+// one of opposite sign still sum to what both would make on their own): up to the knee a sum
+// passes unchanged, and beyond it it is bent smoothly, without a corner, towards the ceiling,
+// which it never reaches. So two loud sounds together never clip, where clipped they would hold
+// full scale and crackle; one sound alone is copied through as loud as it is.
+constexpr std::int64_t Knee = 24000;
+constexpr std::int64_t Ceiling = 32000;
+
+std::int16_t limited(std::int64_t sum)
 {
-    return static_cast<std::int16_t>(std::clamp<std::int32_t>(
-        sum, std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max()));
+    const std::int64_t size = sum < 0 ? -sum : sum;
+    if (size <= Knee)
+        return static_cast<std::int16_t>(sum);
+    const std::int64_t over = size - Knee;
+    const std::int64_t room = Ceiling - Knee;
+    const std::int64_t bent = Knee + over * room / (over + room);
+    return static_cast<std::int16_t>(sum < 0 ? -bent : bent);
 }
 
 } // namespace
@@ -114,14 +124,14 @@ void VoiceMixer::mix(std::span<unsigned char> output, Clock::time_point now)
 
 void VoiceMixer::addUpInto(std::span<unsigned char> piece)
 {
-    std::array<std::int32_t, PieceSamples> buffer;
-    const std::span<std::int32_t> sums(buffer.data(), piece.size() / SampleBytes);
+    std::array<std::int64_t, PieceSamples> buffer;
+    const std::span<std::int64_t> sums(buffer.data(), piece.size() / SampleBytes);
     std::fill(sums.begin(), sums.end(), 0);
     for (Voice &voice : m_voices)
         addInto(voice, sums);
     unsigned char *out = piece.data();
-    for (const std::int32_t sum : sums) {
-        const std::int16_t sample = clipped(sum);
+    for (const std::int64_t sum : sums) {
+        const std::int16_t sample = limited(sum);
         std::memcpy(out, &sample, SampleBytes);
         out += SampleBytes;
     }
@@ -136,7 +146,7 @@ void VoiceMixer::copyInto(Voice &voice, std::span<unsigned char> piece)
     advance(voice, count);
 }
 
-void VoiceMixer::addInto(Voice &voice, std::span<std::int32_t> sums)
+void VoiceMixer::addInto(Voice &voice, std::span<std::int64_t> sums)
 {
     if (!voice.isPlaying())
         return;

@@ -9,7 +9,8 @@
 
 // Adds up the sounds that play at once, as the sound device asks for more. A sound is signed
 // 16-bit samples in the machine's byte order, the channels of a frame side by side, exactly as
-// the device plays them; sounds are added sample by sample, so each channel adds to its own.
+// the device plays them; sounds are added sample by sample, so each channel adds to its own,
+// and sums beyond a knee are bent below full scale.
 // A voice only points into its sound's samples: whoever starts a sound keeps the samples
 // unchanged and alive until its voice no longer plays. Not safe from two threads at once.
 //
@@ -65,7 +66,7 @@ private:
 
     void dropLateVoices(Clock::time_point now);
     void addUpInto(std::span<unsigned char> piece);
-    void addInto(Voice &voice, std::span<std::int32_t> sums);
+    void addInto(Voice &voice, std::span<std::int64_t> sums);
     void copyInto(Voice &voice, std::span<unsigned char> piece);
     void advance(Voice &voice, std::size_t bytes);
 

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <mutex>
+#include <utility>
 
 namespace
 {
@@ -14,7 +15,19 @@ std::timed_mutex &subsystemsMutex()
     return mutex;
 }
 
+std::string &applicationName()
+{
+    static std::string name;
+    return name;
+}
+
 } // namespace
+
+void setSdlApplicationName(std::string name)
+{
+    const std::lock_guard lock(subsystemsMutex());
+    applicationName() = std::move(name);
+}
 
 bool openSdlSubsystems(std::uint32_t flags)
 {
@@ -22,6 +35,10 @@ bool openSdlSubsystems(std::uint32_t flags)
     // SDL would otherwise turn SIGTERM and SIGINT into events that nobody here reads, and the
     // game could no longer be ended that way.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (!applicationName().empty()) {
+        SDL_SetHint(SDL_HINT_APP_NAME, applicationName().c_str());
+        SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, applicationName().c_str());
+    }
     return SDL_InitSubSystem(flags) == 0;
 }
 

@@ -38,17 +38,16 @@ std::int64_t framesNs(std::int64_t frames)
     return frames * 1'000'000'000 / Rate;
 }
 
-// Time missing from the recording beyond this starts a new stretch.
-constexpr std::int64_t MissedNs = 50'000'000;
-
-// Frames from firstFrame on were played at frameZeroNs plus their own time.
-struct Stretch {
-    std::int64_t firstFrame = 0;
-    std::int64_t frameZeroNs = 0;
-};
+// A sound's start is timed from the reads that return its first frames, up to this many frames
+// after it: each read's time less the frames it returned after the start is a late estimate of
+// it (the read may have waited to be scheduled), and the earliest is the closest. Only reads
+// just after the start count, so neither the sink's clock drifting from ours nor a stretch the
+// server never delivered shifts it.
+constexpr std::int64_t TimingFrames = Rate * 50 / 1000;
 
 struct Sound {
     std::int64_t firstFrame = 0;
+    std::int64_t startNs = INT64_MAX;
     std::int64_t frames = 0;
     std::int64_t fullScaleFrames = 0;
     int peak = 0;
@@ -78,11 +77,6 @@ int main(int argc, char *argv[])
     std::printf("ready %lld\n", static_cast<long long>(nowNs()));
     std::fflush(stdout);
 
-    // When frame 0 was played: each read's time less the length of all frames so far is a late
-    // estimate of it; the earliest is the closest. A server stopped for a while (SIGSTOP) may go
-    // on without making up the time it missed: an estimate much later than the best so far
-    // starts a stretch of its own.
-    std::vector<Stretch> stretches{{0, INT64_MAX}};
     std::int64_t frames = 0;
     std::int64_t quietFor = QuietFrames;
     std::int64_t lastLoud = 0;
@@ -103,7 +97,7 @@ int main(int argc, char *argv[])
             if (!isSounding) {
                 if (level >= Quiet && quietFor >= QuietFrames) {
                     isSounding = true;
-                    sound = {frames, 0, 0, 0};
+                    sound = {frames, INT64_MAX, 0, 0, 0};
                 } else {
                     quietFor = level < Quiet ? quietFor + 1 : 0;
                     continue;
@@ -120,22 +114,19 @@ int main(int argc, char *argv[])
                 quietFor = frames - lastLoud;
             }
         }
-        const std::int64_t estimate = readAt - framesNs(frames);
-        Stretch &last = stretches.back();
-        if (last.frameZeroNs != INT64_MAX && estimate > last.frameZeroNs + MissedNs)
-            stretches.push_back({frames - ReadFrames, estimate});
-        else
-            last.frameZeroNs = std::min(last.frameZeroNs, estimate);
+        const auto timeStart = [&](Sound &timed) {
+            if (frames - timed.firstFrame <= TimingFrames)
+                timed.startNs =
+                    std::min(timed.startNs, readAt - framesNs(frames - timed.firstFrame));
+        };
+        for (auto heard = sounds.rbegin(); heard != sounds.rend(); ++heard)
+            timeStart(*heard);
+        if (isSounding)
+            timeStart(sound);
     }
     pa_simple_free(stream);
     for (const Sound &heard : sounds) {
-        std::int64_t frameZeroNs = stretches.front().frameZeroNs;
-        for (const Stretch &stretch : stretches) {
-            if (stretch.firstFrame <= heard.firstFrame)
-                frameZeroNs = stretch.frameZeroNs;
-        }
-        std::printf("onset %lld %d %lld %lld\n",
-                    static_cast<long long>(frameZeroNs + framesNs(heard.firstFrame)), heard.peak,
+        std::printf("onset %lld %d %lld %lld\n", static_cast<long long>(heard.startNs), heard.peak,
                     static_cast<long long>(framesNs(heard.fullScaleFrames) / 1000),
                     static_cast<long long>(framesNs(heard.frames) / 1000));
     }

@@ -5,8 +5,11 @@
 # monitor is paired with the hit that asked for it. Cases: hits heard soon after they are asked
 # for; the first hit after a quiet spell heard as soon and whole; the server killed and started
 # again, mid-rally and while quiet, with sound back within a second; the server frozen
-# (SIGSTOP) and resumed, without the hits of the freeze coming out in a burst. A server that
-# cannot start at all on this machine is skipped, and says why.
+# (SIGSTOP) and resumed, without the hits of the freeze coming out in a burst; two hits together
+# never at full scale; no stream from a game started without a match; the end sound heard on a
+# machine kept busy by programs at the usual priority; no server at all, with one line on the
+# terminal, then one started. A server that cannot start at all on this machine is skipped, and
+# says why.
 # Usage: tests/system/sound/run.sh [BUILD_FOLDER]   (relative to the repository root; default: build)
 set -uo pipefail
 
@@ -222,6 +225,113 @@ case_frozen() {
     awk -v resumed="$resumed" '$1 > resumed + 500e6 && $2 == "-" { bad++ } END { exit bad > 0 }' "$work/frozen.pairs"
 }
 
+# busy_machine COMMAND...: runs the command while programs at the usual priority keep every core
+# busy twice over, as a build beside the game does.
+busy_machine() {
+  local loops=() i status
+  for ((i = 0; i < 2 * $(nproc); i++)); do
+    sh -c 'while :; do :; done' &
+    loops+=($!)
+  done
+  "$@"
+  status=$?
+  kill "${loops[@]}"
+  wait "${loops[@]}" 2>/dev/null
+  return "$status"
+}
+
+# Matches left to run out without a hit: the end sound is the first sound the device plays, and
+# its file is converted while the game waits for it. A skin's own end sound, 8-bit mono at
+# 11025 Hz, takes the most converting.
+end_sounds() {
+  local skin=$work/odd round
+  mkdir -p "$skin"
+  sox -n -r 11025 -c 1 -b 8 "$skin/end.wav" synth 2 sine 440 vol 0.5
+  for round in 1 2 3 4; do
+    record "end-$round" 4.5
+    play "end-$round" --end 250 0
+    wait "$recording"
+  done
+}
+
+case_end_sound_on_a_busy_machine() {
+  echo " the end sound of four matches without a hit, the machine busy"
+  busy_machine end_sounds
+  local round prompt=0 line=""
+  for round in 1 2 3 4; do
+    # In time: the sound starts within 0.3 s of the call (the game waits at most 1 s for it).
+    if awk 'FNR == NR { if ($1 == "end") from = $2; next }
+        $1 == "onset" && $2 >= from && $2 <= from + 300e6 { found = 1 } END { exit !found }' \
+      "$work/end-$round.asked" "$work/end-$round.heard"; then
+      prompt=$((prompt + 1))
+    fi
+    line="$line $(awk 'FNR == NR { if ($1 == "end") from = $2; next }
+      $1 == "onset" { printf "%.0f+%.0f/", ($2 - from) / 1e6, $5 / 1000 }' "$work/end-$round.asked" "$work/end-$round.heard")"
+  done
+  check "busy: every end sound in time ($prompt of 4; ms from the call + ms heard:$line)" test "$prompt" = 4
+}
+
+# A ball caught in a paddle's zone asks for a hit on every tick: two hits always overlap.
+case_two_voices() {
+  echo " a hit on every tick of 16 ms for a second"
+  record caught 3
+  play caught 16 60 &
+  local playing=$!
+  sleep 1.2
+  pactl list sink-inputs >"$work/caught.streams"
+  wait "$playing"
+  wait "$recording"
+  check "caught: the game and its stream listed as Kelvane: $(grep -E 'application.name|media.name' "$work/caught.streams" | tr -d '\t' | tr '\n' ' ')" \
+    eval 'grep -q "application.name = \"Kelvane\"" "$work/caught.streams" && grep -q "media.name = \"Kelvane\"" "$work/caught.streams"'
+  check "caught: nothing at full scale: $(awk '$1 == "onset" { printf "%s/%s ", $3, $4 }' "$work/caught.heard")" \
+    awk '$1 == "onset" { heard++; if ($4 > 0 || $3 >= 32700) bad++ } END { exit !heard || bad > 0 }' "$work/caught.heard"
+}
+
+# The game started as a player starts it, without a match: it holds no stream on the server.
+case_launch() {
+  echo " the game started and left without a match"
+  local game=$build/Kelvane streams=0 i
+  if [ ! -x "$game" ]; then
+    check "launch: the game is built" false
+    return
+  fi
+  (cd "$root" && QT_QPA_PLATFORM=offscreen exec "$game") >"$work/launch.out" 2>&1 &
+  local pid=$!
+  for ((i = 0; i < 25; i++)); do
+    sleep 0.2
+    streams=$((streams + $(pactl list short sink-inputs 2>/dev/null | wc -l)))
+  done
+  kill "$pid"
+  wait "$pid" 2>/dev/null
+  check "launch: no stream on the server in 5 s" test "$streams" = 0
+}
+
+# Hits while no sound server runs at all, one started a moment later: the terminal gets one line
+# and no more, and the sound comes back with the server.
+case_no_server() {
+  echo " hits held with no server at all, then one started"
+  stop_sound_server
+  rm -rf "$XDG_RUNTIME_DIR/pulse"
+  play none 250 16 &
+  local playing=$!
+  sleep 2
+  if ! restart_sound_server; then
+    check "none: the server starts again" false
+    wait "$playing"
+    return
+  fi
+  record none-2 3
+  local back
+  back=$(awk '$1 == "ready" { print $2 }' "$work/none-2.heard")
+  wait "$playing"
+  wait "$recording"
+  heard none "$back" >"$work/none.pairs"
+  check "none: at most one line on the terminal: $(head -c 300 "$work/none.errors" | tr '\n' '|')" \
+    test "$(wc -l <"$work/none.errors")" -le 1
+  check "none: sound back within 1 s of the server's return: $(awk '{ printf "%s ", $2 }' "$work/none.pairs")" \
+    awk -v back="$back" '$2 != "-" { soon = $1 - back <= 1e9; exit } END { exit !soon }' "$work/none.pairs"
+}
+
 # Run ------------------------------------------------------------------------------------------
 
 started=0
@@ -244,11 +354,15 @@ for server in pulseaudio pipewire; do
   fi
   started=$((started + 1))
   echo "$server ($(pactl info | sed -n 's/^Server Name: //p'))"
-  rm -f "$work"/*.heard "$work"/*.asked "$work"/*.pairs
+  rm -f "$work"/*.heard "$work"/*.asked "$work"/*.pairs "$work"/*.errors
   case_steady
   case_after_quiet
+  case_two_voices
+  case_launch
+  case_end_sound_on_a_busy_machine
   case_restarts
   case_frozen
+  case_no_server
   stop_sound_server
   stop_sound_bus
 done

@@ -77,6 +77,7 @@ int main(int argc, char *argv[])
     const auto interval = std::chrono::milliseconds(std::atoi(argv[first]));
     const int count = std::atoi(argv[first + 1]);
 
+    setSoundName("Kelvane"); // as the game names itself
     startSoundDevice();
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (soundDeviceState() == SoundDeviceState::Opening &&

@@ -199,8 +199,9 @@ void DiskOutputTest::overlappingSoundsAreAdded_data()
 
     QTest::newRow("added") << 3000 << 5000 << 8000;
     QTest::newRow("of opposite signs") << 12000 << -20000 << -8000;
-    QTest::newRow("added past the top, clipped") << 20000 << 20000 << 32767;
-    QTest::newRow("added past the bottom, clipped") << -20000 << -30000 << -32768;
+    // Past the mixer's knee the sum is bent below full scale, not clipped at it.
+    QTest::newRow("added past the top, bent") << 20000 << 20000 << 29333;
+    QTest::newRow("added past the bottom, bent") << -20000 << -30000 << -30117;
 }
 
 void DiskOutputTest::overlappingSoundsAreAdded()

@@ -7,8 +7,8 @@
 #include <QTest>
 
 // A machine without a sound device: every sound is silent and the game goes on. The device is
-// looked for again on later sounds, no more often than a back-off allows (each attempt may
-// leave the sound system's complaints on the terminal), and found once there is one.
+// looked for again on later sounds, no more often than a back-off allows, and found once there
+// is one.
 class NoDeviceTest : public QObject
 {
     Q_OBJECT
@@ -47,7 +47,8 @@ void NoDeviceTest::silentAndLookedForAgain()
     QTRY_VERIFY(soundDeviceState() != SoundDeviceState::Opening);
     QCOMPARE(soundDeviceState(), SoundDeviceState::Unavailable);
 
-    // A hit on every tick for a second: silent at once, and the device tried a few times only.
+    // A hit on every tick for a second: silent at once, and the device tried a few times only
+    // (where no sound server runs, not again within that second).
     const int failedBefore = soundPlaybackLoad().failedOpenings;
     timer.restart();
     while (timer.elapsed() < 1000) {
@@ -55,14 +56,14 @@ void NoDeviceTest::silentAndLookedForAgain()
         QTest::qWait(1);
     }
     const int failed = soundPlaybackLoad().failedOpenings - failedBefore;
-    QVERIFY2(failed >= 1 && failed <= 10, qPrintable(QString::number(failed)));
+    QVERIFY2(failed <= 10, qPrintable(QString::number(failed)));
     QCOMPARE(soundPlaybackLoad().playingVoices, 0);
 
     // A device that would open now is found on a later sound, which plays.
     qputenv("SDL_AUDIODRIVER", "dummy");
     timer.restart();
     bool isHeard = false;
-    while (!isHeard && timer.elapsed() < 5000) {
+    while (!isHeard && timer.elapsed() < 8000) {
         sndPlaySound("end.wav", PlayMode::Asynchronous);
         QTest::qWait(50);
         isHeard = soundPlaybackLoad().playingVoices > 0;

@@ -3,8 +3,10 @@
 #include <QList>
 #include <QTest>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -65,6 +67,9 @@ class VoiceMixerTest : public QObject
 private slots:
     void mixes_data();
     void mixes();
+    void twoVoicesNeverReachFullScale_data();
+    void twoVoicesNeverReachFullScale();
+    void loudnessFollowsTheSum();
     void anOddByteIsSilent();
     void lateSoundsAreDropped_data();
     void lateSoundsAreDropped();
@@ -89,16 +94,13 @@ void VoiceMixerTest::mixes_data()
     QTest::newRow("a voice started later adds from its own first sample")
         << QList<Step>{start(level(10, 4)), mix(2), start({1, 2, 3}), mix(4)}
         << QList<qint16>{10, 10, 11, 12, 3, 0} << 0;
-    QTest::newRow("clipped at the top")
-        << QList<Step>{start({30000, 20000, 32767}), start({30000, 12767, 32767}), mix(3)}
-        << QList<qint16>{32767, 32767, 32767} << 0;
-    QTest::newRow("clipped at the bottom")
-        << QList<Step>{start({-30000, -20000, -32768}), start({-30000, -12768, -32768}), mix(3)}
-        << QList<qint16>{-32768, -32768, -32768} << 0;
-    // Clipping as each voice is added would give 32767 - 30000 = 2767.
-    QTest::newRow("clipped once, after every voice is added")
-        << QList<Step>{start({30000}), start({30000}), start({-30000}), mix(1)}
-        << QList<qint16>{30000} << 0;
+    // Bending as each voice is added would take 20000 + 20000 down before the third voice.
+    QTest::newRow("bent once, after every voice is added")
+        << QList<Step>{start({20000}), start({20000}), start({-20000}), mix(1)}
+        << QList<qint16>{20000} << 0;
+    QTest::newRow("a loud voice and one of opposite sign add up unchanged")
+        << QList<Step>{start({32767, -32768}), start({-32768, 32767}), mix(2)}
+        << QList<qint16>{-1, -1} << 0;
     QTest::newRow("a voice ending mid-output leaves silence after it")
         << QList<Step>{start({5, -5, 6}), mix(6), mix(2)} << QList<qint16>{5, -5, 6, 0, 0, 0, 0, 0}
         << 0;
@@ -163,6 +165,74 @@ void VoiceMixerTest::mixes()
     for (int voice = 0; voice < Voices; ++voice)
         playing += mixer.isPlaying(voice) ? 1 : 0;
     QCOMPARE(playing, playingAfter);
+}
+
+namespace
+{
+
+// What a recording of the output takes for full scale: a sample this loud or louder was
+// clipped, and crackles.
+constexpr int FullScale = 32700;
+
+// The output for two sounds of one level each, played together.
+qint16 twoTogether(qint16 one, qint16 other)
+{
+    VoiceMixer mixer(2);
+    const std::vector<unsigned char> first = bytesOf({one});
+    const std::vector<unsigned char> second = bytesOf({other});
+    mixer.start(first);
+    mixer.start(second);
+    std::vector<unsigned char> output(2);
+    mixer.mix(output);
+    return samplesOf(output).first();
+}
+
+} // namespace
+
+void VoiceMixerTest::twoVoicesNeverReachFullScale_data()
+{
+    QTest::addColumn<qint16>("one");
+    QTest::addColumn<qint16>("other");
+    QTest::addColumn<bool>("isLouderThanEither"); // than either sound alone
+
+    // Full scale is as loud as a sample goes: together they stay a little below it.
+    QTest::newRow("two full-scale sounds") << qint16(32767) << qint16(32767) << false;
+    QTest::newRow("two full-scale sounds, below zero") << qint16(-32768) << qint16(-32768) << false;
+    // The loudest sample of the Standard skin's hit sounds.
+    QTest::newRow("two hits at their peaks") << qint16(22937) << qint16(22937) << true;
+    QTest::newRow("two hits, below zero") << qint16(-22937) << qint16(-22937) << true;
+    QTest::newRow("just past full scale together") << qint16(16384) << qint16(16384) << true;
+}
+
+// A ball caught in a paddle's zone starts a hit on every tick: two hits always overlap.
+void VoiceMixerTest::twoVoicesNeverReachFullScale()
+{
+    QFETCH(qint16, one);
+    QFETCH(qint16, other);
+    QFETCH(bool, isLouderThanEither);
+    const qint16 mixed = twoTogether(one, other);
+    QVERIFY2(std::abs(mixed) < FullScale, qPrintable(QString::number(mixed)));
+    QVERIFY2((std::abs(mixed) > std::max(std::abs(one), std::abs(other))) == isLouderThanEither,
+             qPrintable(QString::number(mixed)));
+}
+
+// Quiet sums pass unchanged; louder ones come out louder, never quieter, all the way to twice
+// full scale, the same either side of zero.
+void VoiceMixerTest::loudnessFollowsTheSum()
+{
+    int previous = 0;
+    for (int sum = 0; sum <= 65534; sum += 2) {
+        const auto half = static_cast<qint16>(sum / 2);
+        const qint16 above = twoTogether(half, half);
+        const qint16 below = twoTogether(static_cast<qint16>(-half), static_cast<qint16>(-half));
+        QCOMPARE(below, static_cast<qint16>(-above));
+        if (sum <= 20000)
+            QCOMPARE(int(above), sum);
+        QVERIFY2(above >= previous, qPrintable(QStringLiteral("%1 at %2").arg(above).arg(sum)));
+        // No corner: two sums a step apart never come out more than a step apart.
+        QVERIFY2(above - previous <= 2, qPrintable(QStringLiteral("%1 at %2").arg(above).arg(sum)));
+        previous = above;
+    }
 }
 
 void VoiceMixerTest::anOddByteIsSilent()
