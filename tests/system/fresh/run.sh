@@ -34,11 +34,13 @@ for program in mmdebstrap unshare chroot git tar; do
 done
 grep -qw overlay /proc/filesystems || modprobe overlay 2>/dev/null ||
   skip "this kernel has no overlay file system"
-needs_programs Xvfb xdotool sha256sum
+needs_programs Xvfb xdotool sha256sum flock
 
 cache=${KELVANE_FRESH_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/kelvane/fresh-roots}
 refresh_after_days=7
 mkdir -p "$cache" || skip "cannot write the cache $cache"
+# One run at a time makes or reads the cached roots: a second one waits.
+exec {cache_lock}>"$cache/.lock" && flock "$cache_lock"
 work=$(mktemp -d /tmp/kelvane-fresh.XXXXXX)
 x_server=""
 cleanup() {
