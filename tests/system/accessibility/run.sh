@@ -145,12 +145,7 @@ if ! start_x_session openbox || ! start_accessibility_bus; then
   exit 1
 fi
 start_game
-if ! wait_until -t 30 main_window_found; then
-  echo "FAIL  the game did not start"
-  cat "$work/game.log"
-  echo "0 passed, 1 failed"
-  exit 1
-fi
+main_window_or_stop
 
 check "the main window is a frame named Kelvane, the splash a dialog" windows_at_start
 check "the splash's OK has the focus, and Return hides the splash" return_hides_the_splash

@@ -153,12 +153,7 @@ if ! start_x_session openbox; then
   exit 1
 fi
 start_game
-main=""
-if ! wait_until -t 30 main_window_found; then
-  echo "FAIL  the game did not start"
-  echo "0 passed, 1 failed"
-  exit 1
-fi
+main_window_or_stop
 # The splash's OK, out of the way of the field.
 splash=$(wait_for_window '^Form2$' 5) && click_in "$splash" 388 100
 

@@ -44,6 +44,16 @@ run_case() {
 }
 check() { run_case "$@"; }
 
+# main_window_or_stop: waits up to 30 s for the game's main window (sets main); without one the
+# suite stops there, failed, with the game's output.
+main_window_or_stop() {
+  wait_until -t 30 main_window_found && return 0
+  echo "FAIL  the game did not start"
+  cat "$work/game.log" 2>/dev/null
+  echo "0 passed, 1 failed"
+  exit 1
+}
+
 # keep_failed_case NAME SHOOT: after a failed case, keeps the screen as it was (SHOOT FILE
 # photographs it) and the game's output with the case's own pictures ($shots), in $failures.
 keep_failed_case() {

@@ -149,12 +149,7 @@ if ! start_orca "$work/orca" "$said"; then
 fi
 echo "Orca $(orca --version 2>/dev/null) on $DISPLAY, game $game"
 start_game
-if ! wait_until -t 30 main_window_found; then
-  echo "FAIL  the game did not start"
-  cat "$work/game.log"
-  echo "0 passed, 1 failed"
-  exit 1
-fi
+main_window_or_stop
 
 check "Orca reads the splash with the words on its picture, then its OK" splash_read
 check "Return hides the splash; Orca reads the main window and Start" into_the_main_window
