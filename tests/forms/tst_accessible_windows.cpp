@@ -10,6 +10,7 @@
 #include "forms/Unit4.h"
 
 #include <QAccessible>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace
@@ -72,6 +73,8 @@ private slots:
     void difficultyDescribedByItsLevel();
     void fieldTellsWhetherAMatchRuns();
     void settingsTabOrderFollowsTheScreen();
+    void everyElementStandsWhereItsParentSaysIt_data();
+    void everyElementStandsWhereItsParentSaysIt();
 
 private:
     std::unique_ptr<WindowSetFixture> m_fixture;
@@ -195,6 +198,37 @@ void AccessibleWindowsTest::settingsTabOrderFollowsTheScreen()
             order << widget;
     }
     QCOMPARE(order, expected);
+}
+
+void AccessibleWindowsTest::everyElementStandsWhereItsParentSaysIt_data()
+{
+    QTest::addColumn<int>("window");
+    QTest::newRow("main") << 1;
+    QTest::newRow("splash") << 2;
+    QTest::newRow("help") << 3;
+    QTest::newRow("settings, the folder list's scroll area in it") << 4;
+}
+
+// A screen reader asks each element it hears of where it stands in its parent. Qt prints on
+// the terminal when the parent does not list it (as the folder list's viewport and scroll bars
+// were), and the reader cannot place it.
+void AccessibleWindowsTest::everyElementStandsWhereItsParentSaysIt()
+{
+    QFETCH(int, window);
+    QWidget *const forms[] = {Form1, Form2, Form3, Form4};
+    QWidget *form = forms[window - 1];
+    QTest::failOnWarning(QRegularExpression("QAccessible"));
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    for (QWidget *widget : form->findChildren<QWidget *>()) {
+        QAccessibleInterface *element = QAccessible::queryAccessibleInterface(widget);
+        QAccessibleInterface *parent = element ? element->parent() : nullptr;
+        if (!parent)
+            continue;
+        const int index = parent->indexOfChild(element);
+        if (index >= 0)
+            QCOMPARE(parent->child(index)->object(), widget);
+    }
 }
 
 QTEST_MAIN(AccessibleWindowsTest)

@@ -3,6 +3,7 @@
 #include "toolkit/core/drawn_control.h"
 #include "toolkit/core/form.h"
 
+#include <QAbstractItemView>
 #include <QAccessibleWidget>
 #include <QLabel>
 #include <QVariant>
@@ -100,8 +101,28 @@ public:
     }
 };
 
+// A part of an item view's scroll area (its viewport, a scroll bar's box, a header): Qt tells
+// assistive tools of the view's rows, not of these, which still name the view as their parent.
+// A reader asking where such a part stands in the view made Qt print "Fix my children" on the
+// terminal. Left out of the tree as the view leaves them out: no parent.
+class AccessibleItemViewPart : public QAccessibleWidget
+{
+public:
+    explicit AccessibleItemViewPart(QWidget *part) : QAccessibleWidget(part) {}
+
+    QAccessibleInterface *parent() const override { return nullptr; }
+};
+
+bool isItemViewPart(const QObject *object)
+{
+    return object->isWidgetType() && qobject_cast<const QAbstractItemView *>(object->parent()) &&
+           !static_cast<const QWidget *>(object)->isWindow();
+}
+
 QAccessibleInterface *accessibleInterfaceOf(const QString &, QObject *object)
 {
+    if (isItemViewPart(object))
+        return new AccessibleItemViewPart(static_cast<QWidget *>(object));
     if (auto *label = qobject_cast<QLabel *>(object);
         label && label->property(AnnouncingProperty).toBool())
         return new AccessibleNotice(label);

@@ -5,7 +5,8 @@ class QWidget;
 // What assistive tools (screen readers, through the accessibility bus) are told of the game's
 // windows: each window as what it is, with its title or its own accessible name, and among the
 // controls it draws itself only those given an accessible name; a picture without one is
-// decoration. Installed once, by the first window or drawn control made.
+// decoration. The parts of a list's scroll area (viewport, scroll bars) are left out, as Qt
+// leaves them out of the list. Installed once, by the first window or drawn control made.
 void installAccessibleInterfaces();
 
 // Leaves a control out of what assistive tools are told, as a label whose text another one
