@@ -22,9 +22,28 @@ JSON
   wait_until -t 30 grep -qs "SPEECH OUTPUT: 'Screen reader on.'" "$2"
 }
 
+# The processes below PID, children first.
+descendants_of() {
+  local child
+  for child in $(pgrep -P "$1"); do
+    descendants_of "$child"
+    echo "$child"
+  done
+}
+
+none_alive() { ! kill -0 "$@" 2>/dev/null; }
+
+# Ends Orca and waits until it is gone: Orca refuses to start while another Orca of the same
+# user runs, and the one under script outlives it for a while.
+# shellcheck disable=SC2086 # $processes: one process id a word
 stop_orca() {
-  if [ -n "$orca_pid" ]; then
-    kill "$orca_pid" 2>/dev/null && wait "$orca_pid" 2>/dev/null
+  [ -n "$orca_pid" ] || return 0
+  local processes
+  processes=$(descendants_of "$orca_pid")
+  kill "$orca_pid" $processes 2>/dev/null
+  wait "$orca_pid" 2>/dev/null
+  if [ -n "$processes" ] && ! wait_until -t 5 none_alive $processes; then
+    kill -KILL $processes 2>/dev/null
   fi
   orca_pid=""
 }
