@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Fuzzes the skin bitmap reader and the wave reading with libFuzzer, each for a short while
-# (KELVANE_FUZZ_SECONDS each, default 45). Built here with clang, AddressSanitizer and
+# Fuzzes the skin bitmap reader and the wave reading with libFuzzer, side by side, each for a
+# short while (KELVANE_FUZZ_SECONDS each, default 45). Built here with clang, AddressSanitizer and
 # UndefinedBehaviorSanitizer; the first argument (the main build folder) is not needed. Exits
 # non-zero on a crash, a hang, a leak, an allocation above its bound (below), or a result the
 # reader must not give.
@@ -16,16 +16,23 @@ seconds=${KELVANE_FUZZ_SECONDS:-45}
 flags=(-std=c++20 -g -O1 -fPIC -I"$root" $(pkg-config --cflags Qt6Gui))
 libs=($(pkg-config --libs Qt6Gui))
 sanitize=(-fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined)
+# The three programs are built side by side.
 clang++ "${flags[@]}" "${sanitize[@]}" \
   "$root/tests/fuzz/fuzz_bitmap_file.cpp" "$root"/skins/{bitmap_file,bitmap_header,channel_scaling,run_length_pixels,shown_bitmap}.cpp \
-  "${libs[@]}" -o "$work/fuzz_bitmap_file"
-clang++ "${flags[@]}" "$root/tests/fuzz/make_seeds.cpp" "${libs[@]}" -o "$work/make_seeds"
+  "${libs[@]}" -o "$work/fuzz_bitmap_file" &
+bitmap_build=$!
+clang++ "${flags[@]}" "$root/tests/fuzz/make_seeds.cpp" "${libs[@]}" -o "$work/make_seeds" &
+seeds_build=$!
 # The wave reading calls SDL through the game's stand-ins, which load it by its full path.
 sdl_library=$(pkg-config --variable=libdir sdl2)/libSDL2-2.0.so.0
 clang++ -std=c++20 -g -O1 -I"$root" $(pkg-config --cflags sdl2) "${sanitize[@]}" \
   -DKELVANE_SDL_LIBRARY="\"$sdl_library\"" \
   "$root/tests/fuzz/fuzz_wave_decoding.cpp" "$root/toolkit/audio/wave_decoding.cpp" \
-  "$root/toolkit/sdl/sdl_library.cpp" -ldl -o "$work/fuzz_wave_decoding"
+  "$root/toolkit/sdl/sdl_library.cpp" -ldl -o "$work/fuzz_wave_decoding" &
+wave_build=$!
+wait "$bitmap_build"
+wait "$seeds_build"
+wait "$wave_build"
 
 # Starting inputs: small bitmaps of the kinds a skin may hold, and short sounds of the kinds
 # the game plays, made by sox.
@@ -58,8 +65,16 @@ fuzz() {
   grep -E '^stat::(number_of_executed_units|peak_rss_mb)' "$work/$name.log" || true
 }
 
-# A bitmap is decoded only as far as its control shows it, 640 x 480 at most; a sound is
-# converted in pieces, and reads no more than its file holds.
-fuzz fuzz_bitmap_file "$work/bitmap-corpus" "$work/bitmap-seeds" 64
-fuzz fuzz_wave_decoding "$work/wave-corpus" "$work/wave-seeds" 64
+# Both fuzzers run for their whole time side by side, each on a core of its own; what each
+# printed is shown once both are done. A bitmap is decoded only as far as its control shows it,
+# 640 x 480 at most; a sound is converted in pieces, and reads no more than its file holds.
+fuzz fuzz_bitmap_file "$work/bitmap-corpus" "$work/bitmap-seeds" 64 >"$work/bitmap.out" 2>&1 &
+bitmap_fuzz=$!
+fuzz fuzz_wave_decoding "$work/wave-corpus" "$work/wave-seeds" 64 >"$work/wave.out" 2>&1 &
+wave_fuzz=$!
+status=0
+wait "$bitmap_fuzz" || status=1
+wait "$wave_fuzz" || status=1
+cat "$work/bitmap.out" "$work/wave.out"
+[ "$status" -eq 0 ] || exit 1
 echo "Fuzzing passed."
