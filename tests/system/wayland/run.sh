@@ -174,21 +174,38 @@ box_return_closes_it() {
 
 exit_ends_with_zero() { click_in "$main" 732 124 && game_ended_with_zero; }
 
+window_exists() { [ -n "$1" ] && xwininfo -id "$1" >/dev/null 2>&1; }
+
+# The game's windows as they stand now. Weston's window manager puts a window mapped again where
+# its old frame stood, so there the game brings a window to the front by making its X window
+# anew: an id found before (the splash's at start, on a busy machine) may be gone.
+find_windows_again() {
+  window_exists "$main" || wait_until -t 10 main_window_found
+  window_exists "$splash" || splash=$(wait_for_window '^Form2$' 10)
+}
+
+# xwayland_check NAME COMMAND...: a case on the windows as they stand now.
+xwayland_check() {
+  find_windows_again
+  check "through Xwayland: $1" "${@:2}"
+}
+
 run_through_xwayland() {
   start_game
   main=""
+  splash=""
   wait_until -t 30 main_window_found
-  splash=$(wait_for_window '^Form2$' 5)
-  check "through Xwayland: the main window's frame stands at 30,28" main_window_in_place
-  check "through Xwayland: the splash stands in front of the main window" splash_in_front
-  check "through Xwayland: the splash stands centred over the field" splash_centred_over_field
+  splash=$(wait_for_window '^Form2$' 10)
+  xwayland_check "the main window's frame stands at 30,28" main_window_in_place
+  xwayland_check "the splash stands in front of the main window" splash_in_front
+  xwayland_check "the splash stands centred over the field" splash_centred_over_field
   keep_start_screen xwayland
-  check "through Xwayland: the splash's OK hides it" splash_ok_hides_it
-  check "through Xwayland: a held Z moves the left paddle down in a match" held_z_moves_paddle
-  check "through Xwayland: the match ends with a box titled Kelvane" match_ends_with_box
-  check "through Xwayland: the Game over box is centred on the screen" game_over_centred
-  check "through Xwayland: Return closes the box" box_return_closes_it
-  check "through Xwayland: Exit ends the program with exit code 0" exit_ends_with_zero
+  xwayland_check "the splash's OK hides it" splash_ok_hides_it
+  xwayland_check "a held Z moves the left paddle down in a match" held_z_moves_paddle
+  xwayland_check "the match ends with a box titled Kelvane" match_ends_with_box
+  xwayland_check "the Game over box is centred on the screen" game_over_centred
+  xwayland_check "Return closes the box" box_return_closes_it
+  xwayland_check "Exit ends the program with exit code 0" exit_ends_with_zero
 }
 
 # --- Natively: the compositor places the windows; they are found on the screen -------------
