@@ -60,7 +60,7 @@ step "build" scripts/build.sh build -DBUILD_TESTING=ON -DKELVANE_UNIT_TESTS=OFF 
 # build fills the CPU they leave, and gives it back whenever they need it. The sanitized tests
 # (real-time sound among them) run once it is done, with the machine to themselves.
 background "build with sanitizers" scripts/build.sh build-asan -DKELVANE_SANITIZE=ON \
-  -DBUILD_TESTING=ON -DKELVANE_BUILD_TOOLS=OFF -DKELVANE_BUILD_BENCH=OFF
+  -DKELVANE_FAST_LINK=ON -DBUILD_TESTING=ON -DKELVANE_BUILD_TOOLS=OFF -DKELVANE_BUILD_BENCH=OFF
 step "hardening" ctest --test-dir build --output-on-failure --timeout 300
 for suite in tests/system/*/run.sh; do
   step "$suite" "$suite" build
