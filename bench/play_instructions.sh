@@ -73,7 +73,10 @@ sleep 2
 click_in "$main" 733 52 # Start
 sleep 1
 count_while_running game || exit 1
-read -r game_total game_ticks < <(per_call game 'TForm1::Przesun(QObject*)') || exit 1
+# A tick is counted by the rules' step, which every tick makes once: it is in a library of its
+# own, so the compiler cannot fold it into its caller as it does the window's tick handler
+# (whose calls were no longer seen). Its parameters are left out, so that they may change.
+read -r game_total game_ticks < <(per_call game 'kelvane::playTick(') || exit 1
 
 count_square_moves floor "$floor" '^Bare window$' 2 || exit 1
 floor_total=$moves_total floor_ticks=$moves_count
