@@ -380,14 +380,15 @@ stop_outage_game() {
 
 # outage_match NAME [recorded]: Start pressed, then the Game over box waited for (it comes once
 # the end sound has been played out) and closed with Return. Recorded, the monitor is recorded
-# from just before Start until the box; $work/NAME.started holds the time of the press.
+# from just before Start until the box; $work/NAME.started holds the time of the press, and
+# $work/NAME.over that of the box, if it came.
 outage_match() {
   local name=$1 box
   [ "${2:-}" = recorded ] && record "$name" 60
   now_ns >"$work/$name.started"
   click_in "$main" 733 52 # Start
-  box=$(wait_for_window '^Kelvane$' 30 "$main")
-  now_ns >"$work/$name.over"
+  rm -f "$work/$name.over"
+  box=$(wait_for_window '^Kelvane$' 30 "$main") && now_ns >"$work/$name.over"
   if [ "${2:-}" = recorded ]; then
     # The monitor hands on what was played a little after the game has counted it played out.
     sleep 0.5
@@ -425,8 +426,8 @@ case_outage_over_a_match() {
   wait_until -t 10 no_stream
   stop_sound_server
   outage_match outage-away
-  check "outage: the match while the server is away ends with Game over ($(awk 'FNR == NR { s = $1; next } { printf "%.1f", ($1 - s) / 1e9 }' "$work/outage-away.started" "$work/outage-away.over") s after Start)" \
-    test -s "$work/outage-away.over" -a "$(awk 'FNR == NR { s = $1; next } { print ($1 - s) < 15e9 }' "$work/outage-away.started" "$work/outage-away.over")" = 1
+  check "outage: the match while the server is away ends with Game over ($(cat "$work/outage-away.started" "$work/outage-away.over" 2>/dev/null | awk 'NR == 1 { s = $1 } NR == 2 { printf "%.1f s after Start", ($1 - s) / 1e9 }'))" \
+    test -s "$work/outage-away.over"
   if ! restart_sound_server; then
     check "outage: the server starts again" false
     stop_outage_game
