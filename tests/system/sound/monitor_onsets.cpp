@@ -2,12 +2,15 @@
 // serves too) for a while and prints each sound heard in it: when it started on the
 // CLOCK_MONOTONIC clock, its peak, how long it sat at full scale and how long it lasted.
 // Usage: kelvane_monitor_onsets SOURCE SECONDS
-// Prints "ready NS" once recording, then at the end one line per sound:
+// Recording ends after SECONDS, or sooner on SIGTERM or SIGINT, so that a test can stop it once
+// what it waits for has happened. Prints "ready NS" once recording, then at the end one line
+// per sound:
 // "onset NS PEAK FULL_SCALE_US LENGTH_US".
 #include <pulse/error.h>
 #include <pulse/simple.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +28,13 @@ constexpr int ReadFrames = 64;
 constexpr int Quiet = 300;
 constexpr std::int64_t QuietFrames = Rate * 20 / 1000;
 constexpr int FullScale = 32700;
+
+volatile std::sig_atomic_t isStopAsked = 0;
+
+void askStop(int)
+{
+    isStopAsked = 1;
+}
 
 std::int64_t nowNs()
 {
@@ -73,6 +83,8 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "kelvane_monitor_onsets: %s\n", pa_strerror(error));
         return 1;
     }
+    std::signal(SIGTERM, askStop);
+    std::signal(SIGINT, askStop);
     const std::int64_t endNs = nowNs() + static_cast<std::int64_t>(std::atof(argv[2]) * 1e9);
     std::printf("ready %lld\n", static_cast<long long>(nowNs()));
     std::fflush(stdout);
@@ -84,7 +96,7 @@ int main(int argc, char *argv[])
     Sound sound;
     std::vector<Sound> sounds;
     std::int16_t buffer[ReadFrames * Channels];
-    while (nowNs() < endNs) {
+    while (nowNs() < endNs && !isStopAsked) {
         if (pa_simple_read(stream, buffer, sizeof buffer, &error) < 0) {
             std::fprintf(stderr, "kelvane_monitor_onsets: %s\n", pa_strerror(error));
             break;

@@ -8,9 +8,11 @@
 # (SIGSTOP) and resumed, without the hits of the freeze coming out in a burst; two hits together
 # never at full scale; no stream from a game started without a match; the end sound heard on a
 # machine kept busy by programs at the usual priority; no server at all, with one line on the
-# terminal, then one started. A server that cannot start at all on this machine is skipped, and
-# says why.
+# terminal, then one started; and the game itself, in an X session of its own, playing a whole
+# match while the server is away and heard in the next one. A server that cannot start at all
+# on this machine is skipped, and says why.
 # Usage: tests/system/sound/run.sh [BUILD_FOLDER]   (relative to the repository root; default: build)
+#        KELVANE_SOUND_CASES="restarts outage_over_a_match" tests/system/sound/run.sh   (those cases alone)
 set -uo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -27,9 +29,17 @@ done
 source "$here/sound_servers.sh"
 # shellcheck source=tests/system/lib/programs.sh
 source "$here/../lib/programs.sh"
-needs_programs pulseaudio pipewire pipewire-pulse wireplumber pactl dbus-daemon
+# shellcheck source=tests/system/lib/x_session.sh
+source "$here/../lib/x_session.sh"
+# shellcheck source=tests/system/lib/screen.sh
+source "$here/../lib/screen.sh"
+# shellcheck source=tests/system/lib/game_process.sh
+source "$here/../lib/game_process.sh"
+needs_programs pulseaudio pipewire pipewire-pulse wireplumber pactl dbus-daemon sox
 work=$(mktemp -d /tmp/kelvane-sound-suite.XXXXXX)
 cleanup() {
+  stop_outage_game
+  stop_x_session
   stop_sound_server
   stop_sound_bus
   [ -n "${KELVANE_KEEP_SOUND_WORK:-}" ] && echo "kept: $work" || rm -rf "$work"
@@ -332,8 +342,115 @@ case_no_server() {
     awk -v back="$back" '$2 != "-" { soon = $1 - back <= 1e9; exit } END { exit !soon }' "$work/none.pairs"
 }
 
+# The game itself, as a player meets an outage: a match heard; the server killed once the game
+# has let the device go; a whole match while it is away (silent, and over as soon as the ball
+# is out); the server started again at the same socket; the next match must be heard. The
+# game runs in an X session of its own (started once, for both servers) with a skin of its own
+# sounds, and is driven by clicks and keys.
+outage_skin() {
+  local skin=$work/outage/Skins/Standard
+  [ -e "$skin/end.wav" ] && return 0
+  mkdir -p "$skin"
+  cp "$root"/Skins/Standard/{tlo.bmp,pale1.bmp,pale2.bmp} "$skin/"
+  sox -n -r 44100 -c 2 -b 16 "$skin/left.wav" synth 0.1 sine 600 vol 0.5
+  sox -n -r 44100 -c 2 -b 16 "$skin/right.wav" synth 0.1 sine 700 vol 0.5
+  sox -n -r 44100 -c 2 -b 16 "$skin/end.wav" synth 0.4 sine 440 vol 0.5
+}
+
+# Started as a player starts it with SDL's PulseAudio driver named; with no session bus it
+# talks to no screen reader. Sets game_pid and main; the splash is sent away.
+start_outage_game() {
+  (cd "$work/outage" && exec env -u DBUS_SESSION_BUS_ADDRESS SDL_AUDIODRIVER=pulseaudio \
+    "$build/Kelvane") >"$work/outage-$server.log" 2>&1 &
+  game_pid=$!
+  main=""
+  wait_until -t 30 main_window_found || return 1
+  local splash
+  splash=$(wait_for_window '^Form2$' 5) && click_in "$splash" 388 100
+  return 0
+}
+
+stop_outage_game() {
+  if game_running; then
+    kill "$game_pid"
+    wait "$game_pid" 2>/dev/null
+  fi
+  game_pid=""
+}
+
+# outage_match NAME [recorded]: Start pressed, then the Game over box waited for (it comes once
+# the end sound has been played out) and closed with Return. Recorded, the monitor is recorded
+# from just before Start until the box; $work/NAME.started holds the time of the press, and
+# $work/NAME.over that of the box, if it came.
+outage_match() {
+  local name=$1 box
+  [ "${2:-}" = recorded ] && record "$name" 60
+  now_ns >"$work/$name.started"
+  click_in "$main" 733 52 # Start
+  rm -f "$work/$name.over"
+  box=$(wait_for_window '^Kelvane$' 30 "$main") && now_ns >"$work/$name.over"
+  if [ "${2:-}" = recorded ]; then
+    # The monitor hands on what was played a little after the game has counted it played out.
+    sleep 0.5
+    kill -TERM "$recording"
+    wait "$recording"
+  fi
+  [ -n "$box" ] && press_key_in "$box" Return && wait_until -t 5 window_hidden "$box"
+}
+
+# The game's stream is gone from the server: the device has been let go.
+no_stream() { [ -z "$(pactl list short sink-inputs 2>/dev/null)" ]; }
+
+# first_heard NAME: ms from the Start press to the first sound above 1000 in NAME's recording
+first_heard() {
+  awk 'FNR == NR { started = $1; next } $1 == "onset" && $3 > 1000 { printf "%.0f", ($2 - started) / 1e6; exit }' \
+    "$work/$1.started" "$work/$1.heard"
+}
+
+case_outage_over_a_match() {
+  echo " the game itself: a whole match while the server is away, then the next one"
+  outage_skin
+  if [ -z "$x_server_pid" ] && ! start_x_session; then
+    check "outage: an X session for the game" false
+    return
+  fi
+  if ! start_outage_game; then
+    check "outage: the game starts" false
+    stop_outage_game
+    return
+  fi
+  outage_match outage-before recorded
+  check "outage: the match before the outage heard (first sound $(first_heard outage-before) ms after Start)" \
+    test -n "$(first_heard outage-before)"
+  # Let go after the quiet spell, shortened here: the outage begins with no device open.
+  wait_until -t 10 no_stream
+  stop_sound_server
+  outage_match outage-away
+  check "outage: the match while the server is away ends with Game over ($(cat "$work/outage-away.started" "$work/outage-away.over" 2>/dev/null | awk 'NR == 1 { s = $1 } NR == 2 { printf "%.1f s after Start", ($1 - s) / 1e9 }'))" \
+    test -s "$work/outage-away.over"
+  if ! restart_sound_server; then
+    check "outage: the server starts again" false
+    stop_outage_game
+    return
+  fi
+  now_ns >"$work/outage-back"
+  outage_match outage-after recorded
+  local first
+  first=$(first_heard outage-after)
+  # Heard: a sound above 1000 in the match and its end sound (peak/ms of each sound heard).
+  check "outage: the next match heard (first sound $first ms after Start, $(awk 'FNR == NR { back = $1; next } $1 == "onset" && $3 > 1000 { printf "%.0f", ($2 - back) / 1e6; exit }' "$work/outage-back" "$work/outage-after.heard") ms after the server's return): $(awk '$1 == "onset" { printf "%s/%.0f ", $3, $5 / 1000 }' "$work/outage-after.heard")" \
+    test -n "$first"
+  check "outage: at most one line on the terminal: $(head -c 300 "$work/outage-$server.log" | tr '\n' '|')" \
+    test "$(wc -l <"$work/outage-$server.log")" -le 1
+  stop_outage_game
+}
+
 # Run ------------------------------------------------------------------------------------------
 
+# In this order; KELVANE_SOUND_CASES names some of them to run those alone (steady first where
+# another case compares with the length of its hits).
+all_cases="steady after_quiet two_voices launch end_sound_on_a_busy_machine restarts
+  outage_over_a_match frozen no_server"
 started=0
 for server in pulseaudio pipewire; do
   needed=(pactl)
@@ -355,14 +472,9 @@ for server in pulseaudio pipewire; do
   started=$((started + 1))
   echo "$server ($(pactl info | sed -n 's/^Server Name: //p'))"
   rm -f "$work"/*.heard "$work"/*.asked "$work"/*.pairs "$work"/*.errors
-  case_steady
-  case_after_quiet
-  case_two_voices
-  case_launch
-  case_end_sound_on_a_busy_machine
-  case_restarts
-  case_frozen
-  case_no_server
+  for name in ${KELVANE_SOUND_CASES:-$all_cases}; do
+    "case_$name"
+  done
   stop_sound_server
   stop_sound_bus
 done
