@@ -8,8 +8,8 @@
 #include "rules/tick.h"
 #include "toolkit/audio/sound_playback.h"
 #include "toolkit/core/application.h"
-#include "toolkit/core/font_configuration.h"
 #include "toolkit/desktop/arrival.h"
+#include "toolkit/fonts/font_configuration.h"
 #include "toolkit/input/game_controllers.h"
 #include "toolkit/input/key_state.h"
 
