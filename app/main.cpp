@@ -1,8 +1,8 @@
 #include "app/display_platform.h"
 #include "app/session_bus.h"
 #include "app/window_set.h"
-#include "toolkit/core/font_configuration.h"
-#include "toolkit/input/key_watching_application.h"
+#include "toolkit/core/key_watching_application.h"
+#include "toolkit/fonts/font_configuration.h"
 
 int main(int argc, char *argv[])
 {

@@ -8,8 +8,9 @@
 #include "rules/tick.h"
 #include "toolkit/audio/sound_playback.h"
 #include "toolkit/core/application.h"
-#include "toolkit/core/font_configuration.h"
+#include "toolkit/core/input_hold.h"
 #include "toolkit/desktop/arrival.h"
+#include "toolkit/fonts/font_configuration.h"
 #include "toolkit/input/game_controllers.h"
 #include "toolkit/input/key_state.h"
 
@@ -58,6 +59,8 @@ void createWindowSet(TApplication &application)
     giveControllersThePaddleKeys();
     // As the main window is titled; the sound server would list "SDL Application".
     setSoundName("Kelvane");
+    // The end sound is waited for with the windows repainting but taking no input.
+    setSoundWaiter(waitWithInputHeld);
     application.setIcon(programIcon());
     createForm(Form1);
     createForm(Form2);

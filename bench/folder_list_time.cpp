@@ -2,7 +2,7 @@
 // that the growth can be seen: the time should grow in step with the number of entries.
 // Usage: bench_folder_list [ENTRIES...]   (default: 10000 30000 100000)
 #include "toolkit/controls/directory_list_box.h"
-#include "toolkit/controls/folder_entries.h"
+#include "toolkit/folders/folder_entries.h"
 
 #include <QApplication>
 #include <QDir>

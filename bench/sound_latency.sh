@@ -35,14 +35,7 @@ fi
 # shellcheck source=tests/system/sound/sound_servers.sh
 source "$root/tests/system/sound/sound_servers.sh"
 
-work=$(mktemp -d /tmp/kelvane-sound-bench.XXXXXX)
-cleanup() {
-  stop_sound_server
-  stop_sound_bus
-  [ -n "${BENCH_KEEP:-}" ] && echo "kept: $work" || rm -rf "$work"
-}
-trap cleanup EXIT
-skin=$root/Skins/Standard
+sound_work sound-bench "${BENCH_KEEP:-}"
 
 # recorded NAME SECONDS COMMAND...: runs the command in the skin folder while the monitor is
 # recorded; both outputs go to $work/NAME.

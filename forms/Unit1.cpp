@@ -78,7 +78,8 @@ void TForm1::StopButtonClick(QObject *)
     Timer1->setEnabled(false);
     Timer2->setEnabled(false);
     DiffButton->setEnabled(true);
-    Match.putBallHome(this);
+    Match.putBallHome();
+    showPositions();
     releaseSoundDevice();
 }
 
@@ -110,9 +111,9 @@ void TForm1::Button1Click(QObject *)
 
 void TForm1::Przesun(QObject *)
 {
-    // The rules move the ball twice a tick, across and then down: its control is moved once, to
-    // where the tick leaves it, before anything that could let the window be drawn.
-    const TickEvents events = playTick(Match, heldKeys(), nullptr);
+    // The controls are moved once, to where the tick leaves the bodies, before anything that
+    // could let the window be drawn.
+    const TickEvents events = playTick(Match, heldKeys());
     showPositions();
     for (const TickEvent event : events) {
         if (event == TickEvent::MatchEnd)
@@ -158,7 +159,8 @@ void TForm1::endMatch()
 {
     Timer1->setEnabled(false);
     Timer2->setEnabled(false);
-    Match.putBallHome(this);
+    Match.putBallHome();
+    showPositions();
     playSound(TickEvent::MatchEnd);
     releaseSoundDevice();
     Application->messageBox(QStringLiteral("Game over !"));
@@ -192,14 +194,4 @@ void TForm1::showPositions()
         const Position at = Match.position(body);
         control(body)->moveTo({at.Left, at.Top});
     }
-}
-
-void TForm1::setLeft(Body body, int32_t left)
-{
-    control(body)->setLeft(left);
-}
-
-void TForm1::setTop(Body body, int32_t top)
-{
-    control(body)->setTop(top);
 }

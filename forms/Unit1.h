@@ -11,7 +11,7 @@
 
 // The main window: the field, the paddles and the ball, the difficulty label, the clock and
 // the buttons that run a match.
-class TForm1 : public TForm, public Ui::TForm1, private kelvane::MatchView
+class TForm1 : public TForm, public Ui::TForm1
 {
     Q_OBJECT
 public:
@@ -41,9 +41,9 @@ public:
     void Zegar(QObject *Sender);
 
 private:
-    void setLeft(kelvane::Body body, int32_t left) override;
-    void setTop(kelvane::Body body, int32_t top) override;
     TDrawnControl *control(kelvane::Body body) const;
+    // The one place where the match's positions reach the controls: run after every call into
+    // the rules that can move a body.
     void showPositions();
 
     void describeField(bool isMatchRunning);

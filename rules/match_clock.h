@@ -1,16 +1,11 @@
 #pragma once
 
-#include <cstdint>
+#include "rules/clock_counts.h"
+
 #include <string>
 
 namespace kelvane
 {
-
-struct ClockCounts {
-    int32_t Minutes = 0;
-    int32_t Seconds = 0;
-    friend bool operator==(const ClockCounts &, const ClockCounts &) = default;
-};
 
 struct ClockSecondResult {
     ClockCounts counts;

@@ -3,45 +3,22 @@
 namespace kelvane
 {
 
-namespace
-{
-Position &slot(MatchState &state, Body body)
+Position MatchState::position(Body body) const
 {
     switch (body) {
     case Body::LeftPaddle:
-        return state.leftPaddle;
+        return leftPaddle;
     case Body::RightPaddle:
-        return state.rightPaddle;
+        return rightPaddle;
     case Body::Ball:
         break;
     }
-    return state.ball;
-}
-} // namespace
-
-Position MatchState::position(Body body) const
-{
-    return slot(const_cast<MatchState &>(*this), body);
+    return ball;
 }
 
-void MatchState::setLeft(Body body, int32_t left, MatchView *view)
+void MatchState::putBallHome()
 {
-    slot(*this, body).Left = left;
-    if (view)
-        view->setLeft(body, left);
-}
-
-void MatchState::setTop(Body body, int32_t top, MatchView *view)
-{
-    slot(*this, body).Top = top;
-    if (view)
-        view->setTop(body, top);
-}
-
-void MatchState::putBallHome(MatchView *view)
-{
-    setLeft(Body::Ball, field::BallHome.Left, view);
-    setTop(Body::Ball, field::BallHome.Top, view);
+    ball = field::BallHome;
 }
 
 } // namespace kelvane

@@ -3,8 +3,8 @@
 #include <cstdint>
 
 // The match as plain numbers: the ball's steps and the positions of the three moving bodies.
-// The controls on the screen show these positions; every change is handed on to them through
-// a MatchView as it is made, so a window always shows what the rules see.
+// The rules change them and nothing else; the main window reads them back after every call into
+// the rules and moves its controls there, in one place.
 
 namespace kelvane
 {
@@ -15,15 +15,6 @@ struct Position {
     int32_t Left = 0;
     int32_t Top = 0;
     friend bool operator==(const Position &, const Position &) = default;
-};
-
-// Receives each move the moment the rules make it, in the rules' own order.
-class MatchView
-{
-public:
-    virtual ~MatchView() = default;
-    virtual void setLeft(Body body, int32_t left) = 0;
-    virtual void setTop(Body body, int32_t top) = 0;
 };
 
 // The layout's fixed numbers the rules work with.
@@ -43,11 +34,8 @@ struct MatchState {
     Position rightPaddle = field::RightPaddleStart;
 
     Position position(Body body) const;
-    // Moves a body and tells the view at once.
-    void setLeft(Body body, int32_t left, MatchView *view);
-    void setTop(Body body, int32_t top, MatchView *view);
-    // Left first, then top, as two separate moves.
-    void putBallHome(MatchView *view);
+    // The ball back at its home position; the paddles and the steps stay as they are.
+    void putBallHome();
 };
 
 } // namespace kelvane

@@ -19,29 +19,29 @@ bool withinSpan(const Position &paddle, const Position &ball)
     return paddle.Top < ball.Top && ball.Top < paddle.Top + tick::PaddleHeight;
 }
 
-void stepPaddle(MatchState &state, Body paddle, bool held, int32_t direction, MatchView *view)
+void stepPaddle(Position &paddle, bool held, int32_t direction)
 {
     if (!held)
         return;
-    const int32_t top = state.position(paddle).Top;
-    const bool mayMove = direction > 0 ? top < tick::PaddleDownLimit : top > tick::PaddleUpLimit;
+    const bool mayMove =
+        direction > 0 ? paddle.Top < tick::PaddleDownLimit : paddle.Top > tick::PaddleUpLimit;
     if (mayMove)
-        state.setTop(paddle, top + direction * tick::PaddleStep, view);
+        paddle.Top += direction * tick::PaddleStep;
 }
 
 } // namespace
 
-TickEvents playTick(MatchState &state, HeldKeys keys, MatchView *view)
+TickEvents playTick(MatchState &state, HeldKeys keys)
 {
     TickEvents events;
 
-    stepPaddle(state, Body::LeftPaddle, keys.z, +1, view);
-    stepPaddle(state, Body::LeftPaddle, keys.q, -1, view);
-    stepPaddle(state, Body::RightPaddle, keys.p, -1, view);
-    stepPaddle(state, Body::RightPaddle, keys.l, +1, view);
+    stepPaddle(state.leftPaddle, keys.z, +1);
+    stepPaddle(state.leftPaddle, keys.q, -1);
+    stepPaddle(state.rightPaddle, keys.p, -1);
+    stepPaddle(state.rightPaddle, keys.l, +1);
 
-    state.setLeft(Body::Ball, state.ball.Left + state.StepX, view);
-    state.setTop(Body::Ball, state.ball.Top + state.StepY, view);
+    state.ball.Left += state.StepX;
+    state.ball.Top += state.StepY;
 
     // The hit zones have no far end: a ball behind a paddle is still in its zone.
     if (state.ball.Left > state.rightPaddle.Left - tick::BallSize &&

@@ -55,6 +55,6 @@ inline constexpr int32_t FieldRightBound = 647;
 // One tick: paddles, ball, paddle hits, walls, field bounds. Every test sees the moves made
 // earlier in the same tick. The match end itself (timers, message) is the caller's to carry
 // out; the tick only reports it.
-TickEvents playTick(MatchState &state, HeldKeys keys, MatchView *view = nullptr);
+TickEvents playTick(MatchState &state, HeldKeys keys);
 
 } // namespace kelvane

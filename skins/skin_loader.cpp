@@ -1,7 +1,7 @@
 #include "skins/skin_loader.h"
 
+#include "bitmaps/bitmap_file.h"
 #include "rules/skin_files.h"
-#include "skins/bitmap_file.h"
 #include "toolkit/controls/directory_list_box.h"
 #include "toolkit/controls/image.h"
 

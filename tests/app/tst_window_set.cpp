@@ -37,8 +37,7 @@ private slots:
 void WindowSetTest::everyWindowShowsTheProgramIcon()
 {
     WindowSetFixture fixture;
-    QVERIFY(fixture.isReady());
-    fixture.createWindows();
+    QVERIFY(fixture.setUp(WindowSetFixture::WindowsCreated));
     const QImage expected = programIcon().pixmap(32, 32).toImage();
     QVERIFY(!expected.isNull());
     for (QWidget *window : {static_cast<QWidget *>(Form1), static_cast<QWidget *>(Form2),
@@ -50,9 +49,7 @@ void WindowSetTest::everyWindowShowsTheProgramIcon()
 void WindowSetTest::minimisingTheMainWindowTakesTheOthersAlong()
 {
     WindowSetFixture fixture;
-    QVERIFY(fixture.isReady());
-    fixture.createWindows();
-    QVERIFY(fixture.showMainWindowOnScreen());
+    QVERIFY(fixture.setUp(WindowSetFixture::MainWindowOnScreen));
     QTest::mouseClick(Form1->HelpButton, Qt::LeftButton);
     QVERIFY(Form2->isVisible() && Form3->isVisible() && !Form4->isVisible());
 
@@ -71,9 +68,7 @@ void WindowSetTest::minimisingTheMainWindowTakesTheOthersAlong()
 void WindowSetTest::comingBackIsNoNewShowing()
 {
     WindowSetFixture fixture;
-    QVERIFY(fixture.isReady());
-    fixture.createWindows();
-    QVERIFY(fixture.showMainWindowOnScreen());
+    QVERIFY(fixture.setUp(WindowSetFixture::MainWindowOnScreen));
     QTest::mouseClick(Form1->Button1, Qt::LeftButton);
     // The user enters another folder and leaves the window open.
     const std::string opened = Form4->SavedDirectory;
@@ -103,28 +98,24 @@ void WindowSetTest::bringingForwardIsNoNewShowing()
     QFETCH(FrontMethod, method);
     const FrontMethodChoice choice(method);
     WindowSetFixture fixture;
-    QVERIFY(fixture.isReady());
-    fixture.createWindows();
-    QVERIFY(fixture.showMainWindowOnScreen());
+    QVERIFY(fixture.setUp(WindowSetFixture::MainWindowOnScreen));
     QTest::mouseClick(Form1->Button1, Qt::LeftButton);
     const std::string opened = Form4->SavedDirectory;
     QVERIFY(!opened.empty());
     Form4->DirectoryListBox1->setDirectory("..");
 
     Form1->activateWindow();
-    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(Form1));
+    QVERIFY(becomesActive(Form1));
     QTest::mouseClick(Form1->Button1, Qt::LeftButton);
     QVERIFY(Form4->isVisible());
-    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(Form4));
+    QVERIFY(becomesActive(Form4));
     QCOMPARE(Form4->SavedDirectory, opened);
 }
 
 void WindowSetTest::aWindowAlreadyMinimisedStaysSo()
 {
     WindowSetFixture fixture;
-    QVERIFY(fixture.isReady());
-    fixture.createWindows();
-    QVERIFY(fixture.showMainWindowOnScreen());
+    QVERIFY(fixture.setUp(WindowSetFixture::MainWindowOnScreen));
     QTest::mouseClick(Form1->HelpButton, Qt::LeftButton);
     Form3->setWindowState(Qt::WindowMinimized);
 
@@ -155,9 +146,7 @@ void WindowSetTest::clientSizeAndPlace()
     QFETCH(QSize, client);
     QFETCH(QPoint, corner);
     WindowSetFixture fixture;
-    QVERIFY(fixture.isReady());
-    fixture.createWindows();
-    QVERIFY(fixture.showMainWindowOnScreen());
+    QVERIFY(fixture.setUp(WindowSetFixture::MainWindowOnScreen));
     QTest::mouseClick(Form1->HelpButton, Qt::LeftButton);
     QTest::mouseClick(Form1->Button1, Qt::LeftButton);
     QWidget *const forms[] = {nullptr, Form1, Form2, Form3, Form4};
@@ -170,8 +159,7 @@ void WindowSetTest::clientSizeAndPlace()
 void WindowSetTest::onlyAFixedSizeWindowGoesWithoutMaximise()
 {
     WindowSetFixture fixture;
-    QVERIFY(fixture.isReady());
-    fixture.createWindows();
+    QVERIFY(fixture.setUp(WindowSetFixture::WindowsCreated));
     // Maximising the main window could not change its size, and would only run its resize
     // handler again, which fails to find the default skin from the skin folder in use.
     const Qt::WindowFlags main = Form1->windowFlags();
@@ -201,9 +189,7 @@ void WindowSetTest::maximisingAFixedSizeWindowIsTakenBack()
 {
     QFETCH(Qt::WindowState, state);
     WindowSetFixture fixture;
-    QVERIFY(fixture.isReady());
-    fixture.createWindows();
-    QVERIFY(fixture.showMainWindowOnScreen());
+    QVERIFY(fixture.setUp(WindowSetFixture::MainWindowOnScreen));
     QTest::mouseClick(Form1->HelpButton, Qt::LeftButton);
     QVERIFY(QTest::qWaitForWindowExposed(Form3));
 

@@ -83,8 +83,7 @@ private:
 void AccessibleWindowsTest::init()
 {
     m_fixture = std::make_unique<WindowSetFixture>();
-    QVERIFY(m_fixture->isReady());
-    m_fixture->createWindows();
+    QVERIFY(m_fixture->setUp(WindowSetFixture::WindowsCreated));
 }
 
 void AccessibleWindowsTest::cleanup()

@@ -169,8 +169,7 @@ void GameControllersTest::initTestCase()
 void GameControllersTest::init()
 {
     m_fixture = std::make_unique<WindowSetFixture>();
-    QVERIFY(m_fixture->isReady());
-    m_fixture->createWindows();
+    QVERIFY(m_fixture->setUp(WindowSetFixture::WindowsCreated));
     setFocus(Qt::ApplicationActive);
     QTest::mouseClick(Form1->StartButton, Qt::LeftButton);
     tick(); // with nothing held and no controller left over from the test before

@@ -92,8 +92,7 @@ void HelpTest::captions()
     QFETCH(QPoint, place);
 
     WindowSetFixture fixture;
-    QVERIFY(fixture.isReady());
-    fixture.createWindows();
+    QVERIFY(fixture.setUp(WindowSetFixture::WindowsCreated));
     const TLabel *control = helpLabel(label);
     QVERIFY(control);
     QCOMPARE(control->Caption(), caption);
@@ -105,8 +104,7 @@ void HelpTest::captions()
 void HelpTest::wordWrappedLabelsFitTheirLines()
 {
     WindowSetFixture fixture;
-    QVERIFY(fixture.isReady());
-    fixture.createWindows();
+    QVERIFY(fixture.setUp(WindowSetFixture::WindowsCreated));
     const QFontMetrics metrics = helpLabel("Label1")->fontMetrics();
     const auto linesHigh = [&metrics](int lines) {
         const QString text = QStringList(lines, QStringLiteral("x")).join('\n');
@@ -139,9 +137,7 @@ void HelpTest::wordWrappedLabelsFitTheirLines()
 void HelpTest::layoutFitsTheWindow()
 {
     WindowSetFixture fixture;
-    QVERIFY(fixture.isReady());
-    fixture.createWindows();
-    QVERIFY(fixture.showMainWindowOnScreen());
+    QVERIFY(fixture.setUp(WindowSetFixture::MainWindowOnScreen));
     QTest::mouseClick(Form1->HelpButton, Qt::LeftButton);
     QVERIFY(QTest::qWaitForWindowExposed(Form3));
 
@@ -163,8 +159,7 @@ void HelpTest::layoutFitsTheWindow()
 void HelpTest::firstHelpShowsItInPlace()
 {
     WindowSetFixture fixture;
-    QVERIFY(fixture.isReady());
-    fixture.createWindows();
+    QVERIFY(fixture.setUp(WindowSetFixture::WindowsCreated));
     QVERIFY(!Form3->isVisible());
     QCOMPARE(Form3->windowTitle(), QStringLiteral("Kelvane Help"));
     QVERIFY(fixture.showMainWindowOnScreen());
@@ -176,7 +171,7 @@ void HelpTest::firstHelpShowsItInPlace()
     // needs, whatever frame the window manager draws.
     QTRY_COMPARE(Form3->frameGeometry().topLeft(), QPoint(178, 207));
     QCOMPARE(Form3->size(), QSize(427, 273));
-    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(Form3));
+    QVERIFY(becomesActive(Form3));
 }
 
 void HelpTest::okAndTheCloseBoxHideIt_data()
@@ -190,9 +185,7 @@ void HelpTest::okAndTheCloseBoxHideIt()
 {
     QFETCH(bool, byCloseBox);
     WindowSetFixture fixture;
-    QVERIFY(fixture.isReady());
-    fixture.createWindows();
-    QVERIFY(fixture.showMainWindowOnScreen());
+    QVERIFY(fixture.setUp(WindowSetFixture::MainWindowOnScreen));
     QTest::mouseClick(Form1->HelpButton, Qt::LeftButton);
     QVERIFY(QTest::qWaitForWindowExposed(Form3));
 
@@ -220,27 +213,23 @@ void HelpTest::okAndTheCloseBoxHideIt()
 void HelpTest::helpWhileVisibleOnlyBringsItToTheFront()
 {
     WindowSetFixture fixture;
-    QVERIFY(fixture.isReady());
-    fixture.createWindows();
-    QVERIFY(fixture.showMainWindowOnScreen());
+    QVERIFY(fixture.setUp(WindowSetFixture::MainWindowOnScreen));
     QTest::mouseClick(Form1->HelpButton, Qt::LeftButton);
     QVERIFY(QTest::qWaitForWindowExposed(Form3));
     Form1->activateWindow();
-    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(Form1));
+    QVERIFY(becomesActive(Form1));
     ShowCounter counter(Form3);
 
     QTest::mouseClick(Form1->HelpButton, Qt::LeftButton);
     QVERIFY(Form3->isVisible());
     QCOMPARE(counter.shows, 0);
-    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(Form3));
+    QVERIFY(becomesActive(Form3));
 }
 
 void HelpTest::matchGoesOnWhileItIsOpen()
 {
     WindowSetFixture fixture;
-    QVERIFY(fixture.isReady());
-    fixture.createWindows();
-    QVERIFY(fixture.showMainWindowOnScreen());
+    QVERIFY(fixture.setUp(WindowSetFixture::MainWindowOnScreen));
     QTest::mouseClick(Form1->StartButton, Qt::LeftButton);
     QTest::mouseClick(Form1->HelpButton, Qt::LeftButton);
     QVERIFY(Form3->isVisible());

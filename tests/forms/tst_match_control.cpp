@@ -48,6 +48,8 @@ private slots:
     void nextServeKeepsTheSteps_data();
     void nextServeKeepsTheSteps();
     void helpAndSettingsDuringAMatch();
+    void controlsShowTheMatch_data();
+    void controlsShowTheMatch();
 
 private:
     std::unique_ptr<WindowSetFixture> m_fixture;
@@ -56,9 +58,7 @@ private:
 void MatchControlTest::init()
 {
     m_fixture = std::make_unique<WindowSetFixture>();
-    QVERIFY(m_fixture->isReady());
-    m_fixture->createWindows();
-    m_fixture->showMainWindow();
+    QVERIFY(m_fixture->setUp(WindowSetFixture::MainWindowShown));
 }
 
 void MatchControlTest::cleanup()
@@ -229,6 +229,44 @@ void MatchControlTest::nextServeKeepsTheSteps()
     click(Form1->StartButton);
     Form1->Przesun(Form1->Timer1);
     QCOMPARE(Form1->Ball->pos(), firstServe);
+}
+
+void MatchControlTest::controlsShowTheMatch_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::newRow("a tick") << "tick";
+    QTest::newRow("Stop") << "Stop";
+    QTest::newRow("the match end") << "end";
+}
+
+void MatchControlTest::controlsShowTheMatch()
+{
+    // Whatever moves the bodies, the three controls end where the match state has them: the
+    // paddles are moved in the state alone, so a way that showed only what it moved itself
+    // leaves them behind.
+    QFETCH(QString, action);
+    click(Form1->StartButton);
+    Form1->Match.leftPaddle.Top = 100;
+    Form1->Match.rightPaddle.Top = 300;
+    if (action == "end") {
+        Form1->Match.ball = {30, 200};
+        Form1->Match.StepX = -10;
+    }
+
+    if (action == "Stop")
+        click(Form1->StopButton);
+    else
+        Form1->Przesun(Form1->Timer1);
+
+    QCOMPARE(matchState(), action == "tick" ? QStringLiteral("running") : QStringLiteral("idle"));
+    using kelvane::Body;
+    for (const auto &[body, control] :
+         {std::pair<Body, QWidget *>{Body::LeftPaddle, Form1->Image2},
+          std::pair<Body, QWidget *>{Body::Ball, Form1->Ball},
+          std::pair<Body, QWidget *>{Body::RightPaddle, Form1->Image3}}) {
+        const kelvane::Position at = Form1->Match.position(body);
+        QCOMPARE(control->pos(), QPoint(at.Left, at.Top));
+    }
 }
 
 void MatchControlTest::helpAndSettingsDuringAMatch()

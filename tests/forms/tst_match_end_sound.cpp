@@ -67,9 +67,7 @@ void MatchEndSoundTest::init()
     startSoundDevice();
     QTRY_VERIFY(soundDeviceState() == SoundDeviceState::Open);
     m_fixture = std::make_unique<WindowSetFixture>();
-    QVERIFY(m_fixture->isReady());
-    m_fixture->createWindows();
-    m_fixture->showMainWindow();
+    QVERIFY(m_fixture->setUp(WindowSetFixture::MainWindowShown));
     // The skin folder in use, where the sounds are looked for.
     QVERIFY(QDir::currentPath().endsWith("/Skins/Standard"));
 }

@@ -6,7 +6,7 @@
 #include "forms/Unit1.h"
 #include "forms/Unit4.h"
 #include "test_files.h"
-#include "toolkit/controls/current_directory.h"
+#include "toolkit/folders/current_directory.h"
 
 #include <QDir>
 #include <QFile>

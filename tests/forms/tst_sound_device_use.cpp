@@ -25,9 +25,7 @@ private:
 void SoundDeviceUseTest::init()
 {
     m_fixture = std::make_unique<WindowSetFixture>();
-    QVERIFY(m_fixture->isReady());
-    m_fixture->createWindows();
-    m_fixture->showMainWindow();
+    QVERIFY(m_fixture->setUp(WindowSetFixture::MainWindowShown));
 }
 
 void SoundDeviceUseTest::cleanup()

@@ -78,8 +78,7 @@ private slots:
 void SplashTest::description()
 {
     WindowSetFixture fixture;
-    QVERIFY(fixture.isReady());
-    fixture.createWindows();
+    QVERIFY(fixture.setUp(WindowSetFixture::WindowsCreated));
 
     QVERIFY(Form2->windowFlags().testFlag(Qt::FramelessWindowHint));
     QVERIFY(!Form2->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
@@ -96,8 +95,7 @@ void SplashTest::description()
 void SplashTest::upBeforeTheMainWindow()
 {
     WindowSetFixture fixture;
-    QVERIFY(fixture.isReady());
-    fixture.createWindows();
+    QVERIFY(fixture.setUp(WindowSetFixture::WindowsCreated));
     QVERIFY(Form2->isVisible());
     QVERIFY(!Form1->isVisible());
 }
@@ -105,14 +103,12 @@ void SplashTest::upBeforeTheMainWindow()
 void SplashTest::inFrontOfTheMainWindowAfterTheFirstResize()
 {
     WindowSetFixture fixture;
-    QVERIFY(fixture.isReady());
-    fixture.createWindows();
-    QVERIFY(fixture.showMainWindowOnScreen());
+    QVERIFY(fixture.setUp(WindowSetFixture::MainWindowOnScreen));
 
     QCOMPARE(fixture.errorTexts(), QStringList());
     QVERIFY(Form2->isVisible());
     // The main window came up on top and was active; the splash went in front of it after.
-    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(Form2));
+    QVERIFY(becomesActive(Form2));
     // Not modal: the main window still takes clicks.
     QVERIFY(Form1->isEnabled());
 }
@@ -120,31 +116,27 @@ void SplashTest::inFrontOfTheMainWindowAfterTheFirstResize()
 void SplashTest::okHidesItUntilACompletedResizeHandlerRun()
 {
     WindowSetFixture fixture;
-    QVERIFY(fixture.isReady());
-    fixture.createWindows();
-    QVERIFY(fixture.showMainWindowOnScreen());
+    QVERIFY(fixture.setUp(WindowSetFixture::MainWindowOnScreen));
 
     QTest::mouseClick(Form2->Button1, Qt::LeftButton);
     QVERIFY(!Form2->isVisible());
     QVERIFY(Form1->isVisible()); // nothing else is affected
     // The user goes on in the main window.
     Form1->activateWindow();
-    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(Form1));
+    QVERIFY(becomesActive(Form1));
 
     // The default skin folder holds its own Skins/Standard: the next run completes.
     QVERIFY(skinReachableFromSkinFolder());
     resizeMainWindow();
     QCOMPARE(fixture.errorTexts(), QStringList());
     QVERIFY(Form2->isVisible());
-    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(Form2));
+    QVERIFY(becomesActive(Form2));
 }
 
 void SplashTest::failedSkinLoadLeavesItHidden()
 {
     WindowSetFixture fixture;
-    QVERIFY(fixture.isReady());
-    fixture.createWindows();
-    QVERIFY(fixture.showMainWindowOnScreen());
+    QVERIFY(fixture.setUp(WindowSetFixture::MainWindowOnScreen));
     QTest::mouseClick(Form2->Button1, Qt::LeftButton);
 
     // The skin folder in use has no Skins/Standard of its own: the default load fails.
@@ -156,14 +148,12 @@ void SplashTest::failedSkinLoadLeavesItHidden()
 void SplashTest::runWhileVisibleOnlyBringsItToTheFront()
 {
     WindowSetFixture fixture;
-    QVERIFY(fixture.isReady());
-    fixture.createWindows();
-    QVERIFY(fixture.showMainWindowOnScreen());
+    QVERIFY(fixture.setUp(WindowSetFixture::MainWindowOnScreen));
     QVERIFY(skinReachableFromSkinFolder());
 
     // The user activates the main window; the splash stays visible behind it.
     Form1->activateWindow();
-    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(Form1));
+    QVERIFY(becomesActive(Form1));
     const QRect place = Form2->geometry();
     ShowCounter counter(Form2);
 
@@ -172,7 +162,7 @@ void SplashTest::runWhileVisibleOnlyBringsItToTheFront()
     QCOMPARE(counter.shows, 0); // not shown anew
     QVERIFY(Form2->isVisible());
     QCOMPARE(Form2->geometry(), place);
-    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(Form2));
+    QVERIFY(becomesActive(Form2));
 }
 
 void SplashTest::mainWindowShownAgainKeepsTheFront_data()
@@ -189,12 +179,10 @@ void SplashTest::mainWindowShownAgainKeepsTheFront()
 {
     QFETCH(bool, restored);
     WindowSetFixture fixture;
-    QVERIFY(fixture.isReady());
-    fixture.createWindows();
-    QVERIFY(fixture.showMainWindowOnScreen());
-    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(Form2));
+    QVERIFY(fixture.setUp(WindowSetFixture::MainWindowOnScreen));
+    QVERIFY(becomesActive(Form2));
     Form1->activateWindow();
-    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(Form1));
+    QVERIFY(becomesActive(Form1));
 
     if (restored) {
         Form1->setWindowState(Qt::WindowMinimized);
@@ -202,7 +190,7 @@ void SplashTest::mainWindowShownAgainKeepsTheFront()
         QTest::qWait(50); // the splash is back on the screen
         // The window manager gives the restored window the focus.
         Form1->activateWindow();
-        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(Form1));
+        QVERIFY(becomesActive(Form1));
     }
     QExposeEvent exposure(QRegion(Form1->rect()));
     QCoreApplication::sendEvent(Form1->windowHandle(), &exposure);
@@ -230,8 +218,7 @@ void SplashTest::mappedAnewWhereRaisingIsIgnored()
     QFETCH(bool, atStartUp);
     const FrontMethodChoice choice(method);
     WindowSetFixture fixture;
-    QVERIFY(fixture.isReady());
-    fixture.createWindows();
+    QVERIFY(fixture.setUp(WindowSetFixture::WindowsCreated));
 
     // Whether the splash was last mapped while the main window was on the screen.
     struct SplashMappings : QObject {
@@ -250,14 +237,14 @@ void SplashTest::mappedAnewWhereRaisingIsIgnored()
     if (!atStartUp) {
         QVERIFY(skinReachableFromSkinFolder());
         Form1->activateWindow();
-        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(Form1));
+        QVERIFY(becomesActive(Form1));
         mappings.afterMainWindow = false;
         resizeMainWindow();
         QCOMPARE(fixture.errorTexts(), QStringList());
         QVERIFY(mappings.afterMainWindow);
     }
     QVERIFY(Form2->isVisible());
-    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(Form2));
+    QVERIFY(becomesActive(Form2));
     QCOMPARE(Form2->frameGeometry().topLeft(), QPoint(321, 346));
 }
 

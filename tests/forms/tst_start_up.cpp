@@ -63,8 +63,7 @@ private slots:
 void StartUpTest::windowsAfterCreation()
 {
     WindowSetFixture fixture;
-    QVERIFY(fixture.isReady());
-    fixture.createWindows();
+    QVERIFY(fixture.setUp(WindowSetFixture::WindowsCreated));
 
     QVERIFY(Form1 && Form2 && Form3 && Form4);
     QCOMPARE(fixture.application().mainForm(), Form1);
@@ -136,8 +135,7 @@ void StartUpTest::closingTheMainWindowEndsTheProgram()
 {
     QFETCH(bool, byExitButton);
     WindowSetFixture fixture;
-    QVERIFY(fixture.isReady());
-    fixture.createWindows();
+    QVERIFY(fixture.setUp(WindowSetFixture::WindowsCreated));
 
     const int exitCode = runLoopThen(fixture.application(), [&] {
         QTest::mouseClick(Form1->StartButton, Qt::LeftButton);
@@ -155,8 +153,7 @@ void StartUpTest::closingTheMainWindowEndsTheProgram()
 void StartUpTest::closingAnotherWindowOnlyHidesIt()
 {
     WindowSetFixture fixture;
-    QVERIFY(fixture.isReady());
-    fixture.createWindows();
+    QVERIFY(fixture.setUp(WindowSetFixture::WindowsCreated));
 
     bool loopWentOn = false;
     const int exitCode = runLoopThen(fixture.application(), [&] {

@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes to the skin bitmap reader as a file: every input must give a picture
 // or one of the reader's own error texts, without a crash, a hang or a leak.
 
-#include "skins/bitmap_file.h"
-#include "toolkit/core/exception.h"
+#include "bitmaps/bitmap_file.h"
+#include "toolkit/core/exceptions.h"
 
 #include <cstdio>
 #include <cstdlib>

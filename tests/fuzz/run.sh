@@ -18,7 +18,7 @@ libs=($(pkg-config --libs Qt6Gui))
 sanitize=(-fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined)
 # The three programs are built side by side.
 clang++ "${flags[@]}" "${sanitize[@]}" \
-  "$root/tests/fuzz/fuzz_bitmap_file.cpp" "$root"/skins/{bitmap_file,bitmap_header,channel_scaling,run_length_pixels,shown_bitmap}.cpp \
+  "$root/tests/fuzz/fuzz_bitmap_file.cpp" "$root"/bitmaps/{bitmap_file,bitmap_header,channel_scaling,run_length_pixels,shown_bitmap}.cpp \
   "${libs[@]}" -o "$work/fuzz_bitmap_file" &
 bitmap_build=$!
 clang++ "${flags[@]}" "$root/tests/fuzz/make_seeds.cpp" "${libs[@]}" -o "$work/make_seeds" &

@@ -4,9 +4,9 @@
 #include "skin_fixture.h"
 
 #include "rules/skin_files.h"
-#include "toolkit/controls/current_directory.h"
-#include "toolkit/controls/folder_entries.h"
-#include "toolkit/core/exception.h"
+#include "toolkit/core/exceptions.h"
+#include "toolkit/folders/current_directory.h"
+#include "toolkit/folders/folder_entries.h"
 
 #include <QDir>
 #include <QFile>

@@ -76,35 +76,6 @@ QString describe(const MatchState &state)
         .arg(state.rightPaddle.Top);
 }
 
-// Records every move a tick hands on to the screen, in order.
-class RecordingView : public MatchView
-{
-public:
-    QStringList moves;
-    void setLeft(Body body, int32_t left) override
-    {
-        moves << name(body) + ".Left=" + QString::number(left);
-    }
-    void setTop(Body body, int32_t top) override
-    {
-        moves << name(body) + ".Top=" + QString::number(top);
-    }
-
-private:
-    static QString name(Body body)
-    {
-        switch (body) {
-        case Body::LeftPaddle:
-            return QStringLiteral("Image2");
-        case Body::RightPaddle:
-            return QStringLiteral("Image3");
-        case Body::Ball:
-            break;
-        }
-        return QStringLiteral("Ball");
-    }
-};
-
 } // namespace
 
 class TickTest : public QObject
@@ -113,7 +84,7 @@ class TickTest : public QObject
 private slots:
     void tick_data();
     void tick();
-    void movesReachTheScreenInOrder();
+    void ballHomeMovesTheBallAlone();
     void serveDirection_data();
     void serveDirection();
 };
@@ -269,19 +240,12 @@ void TickTest::tick()
     QCOMPARE(describe(state), describe(after));
 }
 
-void TickTest::movesReachTheScreenInOrder()
+void TickTest::ballHomeMovesTheBallAlone()
 {
-    // Every move is a separate write, paddles first in key order, then the ball's left and top.
-    MatchState state = matchWith(5, 5, field::BallHome, 200, 200);
-    RecordingView view;
-    playTick(state, keysFrom(QStringLiteral("zqpl")), &view);
-    const QStringList expected{"Image2.Top=210", "Image2.Top=200", "Image3.Top=190",
-                               "Image3.Top=200", "Ball.Left=341",  "Ball.Top=253"};
-    QCOMPARE(view.moves, expected);
-
-    view.moves.clear();
-    state.putBallHome(&view);
-    QCOMPARE(view.moves, (QStringList{"Ball.Left=336", "Ball.Top=248"}));
+    // "Stop" and the match end put the ball home; the paddles and the steps stay as they are.
+    MatchState state = matchWith(-8, 8, {100, 400}, 200, 300);
+    state.putBallHome();
+    QCOMPARE(describe(state), describe(matchWith(-8, 8, field::BallHome, 200, 300)));
 }
 
 void TickTest::serveDirection_data()
@@ -318,7 +282,7 @@ void TickTest::serveDirection()
             QVERIFY(!playTick(state, {}).contains(TickEvent::MatchEnd));
     }
     // The match end and "Stop" put only the ball home; the steps stay as they were.
-    state.putBallHome(nullptr);
+    state.putBallHome();
     playTick(state, {});
     QCOMPARE(state.ball, firstServe);
 }

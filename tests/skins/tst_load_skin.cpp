@@ -3,12 +3,12 @@
 
 #include "skin_fixture.h"
 
-#include "skins/bitmap_file.h"
+#include "bitmaps/bitmap_file.h"
 #include "skins/skin_loader.h"
-#include "toolkit/controls/current_directory.h"
 #include "toolkit/controls/directory_list_box.h"
 #include "toolkit/controls/image.h"
-#include "toolkit/core/exception.h"
+#include "toolkit/core/exceptions.h"
+#include "toolkit/folders/current_directory.h"
 
 #include <QDir>
 #include <QFile>

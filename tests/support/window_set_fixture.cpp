@@ -5,6 +5,7 @@
 #include "test_files.h"
 #include "toolkit/input/key_state.h"
 
+#include <QApplication>
 #include <QColor>
 #include <QDir>
 #include <QImage>
@@ -43,6 +44,23 @@ WindowSetFixture::~WindowSetFixture()
     QDir::setCurrent(m_previousFolder);
 }
 
+bool WindowSetFixture::setUp(Stage stage)
+{
+    if (!m_ready)
+        return false;
+    createWindows();
+    switch (stage) {
+    case WindowsCreated:
+        return true;
+    case MainWindowShown:
+        showMainWindow();
+        return true;
+    case MainWindowOnScreen:
+        break;
+    }
+    return showMainWindowOnScreen();
+}
+
 void WindowSetFixture::createWindows()
 {
     createWindowSet(*m_application);
@@ -70,4 +88,16 @@ QStringList WindowSetFixture::errorTexts() const
             texts << box.text;
     }
     return texts;
+}
+
+bool becomesActive(QWidget *window)
+{
+    // QTRY_COMPARE's own wait.
+    constexpr int Timeout = 5000;
+    if (QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }, Timeout))
+        return true;
+    const QWidget *active = QApplication::activeWindow();
+    qWarning("%s never became active; the active window is %s", qPrintable(window->objectName()),
+             active ? qPrintable(active->objectName()) : "none");
+    return false;
 }

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QTemporaryDir>
+#include <QWidget>
 
 #include <functional>
 #include <memory>
@@ -22,6 +23,16 @@ public:
 
     WindowSetFixture();
     ~WindowSetFixture();
+
+    // How far a test wants the window set made before it begins.
+    enum Stage {
+        WindowsCreated,     // Form1 to Form4 made as start-up makes them
+        MainWindowShown,    // and the main window shown, as the event loop does first
+        MainWindowOnScreen, // and the main window on the screen, all its showing set off done
+    };
+    // The opening of a test: makes the window set up to the stage; false if the folder with the
+    // default skin could not be made or the main window never reached the screen.
+    bool setUp(Stage stage);
 
     bool isReady() const { return m_ready; }
     TApplication &application() { return *m_application; }
@@ -45,3 +56,7 @@ private:
     std::unique_ptr<TApplication> m_application;
     bool m_ready = false;
 };
+
+// Waits, as QTRY_COMPARE does, until the window is the application's active one; false, with
+// the window that was active said, if it never becomes so.
+bool becomesActive(QWidget *window);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/audio/sound_file.h"
+#include "toolkit/audio/regular_file.h"
 
 #include <chrono>
 #include <cstddef>

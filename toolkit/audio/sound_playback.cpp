@@ -1,7 +1,6 @@
 #include "toolkit/audio/sound_playback.h"
 
 #include "toolkit/audio/sound_thread.h"
-#include "toolkit/input/input_hold.h"
 #include "toolkit/sdl/sdl_subsystems.h"
 
 #include <chrono>
@@ -9,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <system_error>
+#include <thread>
 
 namespace
 {
@@ -31,7 +31,25 @@ std::string inCurrentDirectory(std::string_view fileName)
     return (folder / std::string(fileName)).string();
 }
 
+// Without a wait handed in, the calling thread sleeps until the sound is over.
+void sleepUntilOver(const std::function<bool()> &isOver, Clock::time_point deadline)
+{
+    while (!isOver() && Clock::now() < deadline)
+        std::this_thread::sleep_for(2ms);
+}
+
+SoundWaiter &soundWaiter()
+{
+    static SoundWaiter waiter = sleepUntilOver;
+    return waiter;
+}
+
 } // namespace
+
+void setSoundWaiter(SoundWaiter waiter)
+{
+    soundWaiter() = waiter ? std::move(waiter) : SoundWaiter(sleepUntilOver);
+}
 
 void startSoundDevice()
 {
@@ -72,7 +90,7 @@ void sndPlaySound(std::string_view fileName, PlayMode mode)
         const Clock::time_point now = Clock::now();
         return endsBy != 0 ? now.time_since_epoch().count() >= endsBy : now - asked >= StartLimit;
     };
-    waitWithInputHeld(isOver, asked + StartLimit + std::chrono::seconds(60));
+    soundWaiter()(isOver, asked + StartLimit + std::chrono::seconds(60));
     if (!wait->isOver.load()) {
         wait->isCancelled = true;
         thread.wake();

@@ -1,10 +1,19 @@
 #pragma once
 
+#include <chrono>
+#include <functional>
 #include <string_view>
 
 // Asynchronous: the call starts the sound and returns at once. Synchronous: the call returns
 // when the sound has finished.
 enum class PlayMode { Asynchronous, Synchronous };
+
+// How the calling thread waits for a synchronous sound: until isOver() says so or the deadline
+// has passed. The program hands in the wait that keeps its windows repainting meanwhile; until
+// one is set, and after an empty one, the thread sleeps.
+using SoundWaiter = std::function<void(const std::function<bool()> &isOver,
+                                       std::chrono::steady_clock::time_point deadline)>;
+void setSoundWaiter(SoundWaiter waiter);
 
 // Starts opening the sound device on a thread of its own, so that no sound server, however
 // slow or hung, holds up the game. Holding the device and the first sound start it too; call
@@ -30,13 +39,12 @@ void releaseSoundDevice();
 // starts the sound and returns at once; it mixes with the sound already playing, and a sound
 // that cannot start within a tenth of a second (a sound server that stalls) is dropped rather
 // than heard late. Synchronous: returns once the device has played the sound out, and never
-// much later than the sound's own length, with the windows repainting but taking no input
-// meanwhile. A synchronous sound asked for before the device has first opened, and every sound
-// while there is none, is silent; a hit asked for while it first opens waits for it within its
-// tenth of a second. A missing or unplayable file, one that is no regular file, or one too
-// large to play within the game's bounds plays nothing and says nothing.
-// Files are read and converted away from the calling thread; an unchanged file is converted
-// only once.
+// much later than the sound's own length, waiting meanwhile as setSoundWaiter says. A synchronous
+// sound asked for before the device has first opened, and every sound while there is none, is
+// silent; a hit asked for while it first opens waits for it within its tenth of a second. A missing
+// or unplayable file, one that is no regular file, or one too large to play within the game's
+// bounds plays nothing and says nothing. Files are read and converted away from the calling thread;
+// an unchanged file is converted only once.
 void sndPlaySound(std::string_view fileName, PlayMode mode);
 
 enum class SoundDeviceState { Opening, Open, Unavailable };

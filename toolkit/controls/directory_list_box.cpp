@@ -1,8 +1,8 @@
 #include "toolkit/controls/directory_list_box.h"
 
-#include "toolkit/controls/current_directory.h"
-#include "toolkit/controls/folder_entries.h"
 #include "toolkit/core/guard.h"
+#include "toolkit/folders/current_directory.h"
+#include "toolkit/folders/folder_entries.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -4,9 +4,9 @@
 #include "toolkit/core/application.h"
 #include "toolkit/core/drawn_control.h"
 #include "toolkit/core/guard.h"
-#include "toolkit/core/maximise_refusal.h"
 #include "toolkit/desktop/arrival.h"
 #include "toolkit/desktop/front_method.h"
+#include "toolkit/desktop/maximise_refusal.h"
 #include "toolkit/desktop/taskbar_entry.h"
 
 #include <QAbstractButton>

@@ -1,6 +1,6 @@
 #include "toolkit/core/message_box.h"
 
-#include "toolkit/core/maximise_refusal.h"
+#include "toolkit/desktop/maximise_refusal.h"
 
 #include <QApplication>
 #include <QFontMetrics>

@@ -24,9 +24,9 @@ std::string windowManagerName(xcb_connection_t *connection);
 bool isSupportedByWindowManager(xcb_connection_t *connection, const char *name);
 
 // Where a request to the window manager comes from. A pager stands for the user, and window
-// managers carry its requests out as they are; an application's they may hold back to keep
+// managers carry its requests out as they are; a program's they may hold back to keep
 // the focus where the user is, and flag the window as demanding attention instead.
-enum class RequestSource : uint32_t { Application = 1, User = 2 };
+enum class RequestSource : uint32_t { Program = 1, User = 2 };
 
 // A request about a window, sent to the window manager on the root window: the message's type
 // and its data items, as many as the request has (the others are zero).

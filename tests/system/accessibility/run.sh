@@ -159,5 +159,4 @@ check "Return on Start plays a match to its end; the alert reads 'Game over !'; 
   match_by_keyboard
 check "Tab and Return on Exit end the game with exit code 0" exit_by_keyboard
 
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+cases_summary

@@ -23,6 +23,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 repository=$(cd "$here/../../.." && pwd)
 # shellcheck source=tests/system/lib/programs.sh
 source "$repository/tests/system/lib/programs.sh"
+# shellcheck source=tests/system/lib/cases.sh
+source "$repository/tests/system/lib/cases.sh"
 
 skip() {
   echo "SKIPPED: fresh machine: $1"
@@ -50,16 +52,6 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-passed=0
-failed=0
-pass() {
-  echo "PASS  $1"
-  passed=$((passed + 1))
-}
-fail() {
-  echo "FAIL  $1"
-  failed=$((failed + 1))
-}
 
 # --- What a failure was missing -------------------------------------------------------------
 
@@ -284,10 +276,9 @@ test_set_in_fresh_root() {
 
 bare_root || {
   fail "a bare Debian 12 root made with mmdebstrap"
-  echo "$passed passed, $failed failed"
+  cases_summary
   exit 1
 }
 play_in_fresh_root
 test_set_in_fresh_root
-echo "$passed passed, $failed failed"
-((failed == 0))
+cases_summary

@@ -99,5 +99,4 @@ check "the pad's stick up moves the left paddle up" stick_up_moves_the_left_padd
 quiet_terminal() { [ ! -s "$work/game.log" ] || { cat "$work/game.log"; false; }; }
 check "the game says nothing on the terminal" quiet_terminal
 
-echo "$passed passed, $failed failed"
-((failed == 0))
+cases_summary

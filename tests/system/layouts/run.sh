@@ -167,5 +167,4 @@ for row in "${cases[@]}"; do
 done
 check "a layout switched while Z is held: its release lets the paddle go" switch_while_held
 
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+cases_summary

@@ -2,7 +2,7 @@
 # The head the end-to-end suites share, sourced by a suite's run.sh with its build folder
 # argument (relative to the repository root; default: build). Sets root (the repository), build
 # and game (the program under test; the suite ends when there is none), and reads the helpers
-# for X sessions, the screen and the game's process. The game draws on the X server whatever
+# for X sessions, the screen and the game's process, and the counting of cases (cases.sh). The game draws on the X server whatever
 # platform the calling shell has chosen, and plays its sounds into SDL's dummy driver, which
 # takes them as a card would: test machines may have no sound card.
 
@@ -25,32 +25,16 @@ source "$root/tests/system/lib/game_process.sh"
 unset QT_QPA_PLATFORM
 export SDL_AUDIODRIVER=dummy
 
-passed=0
-failed=0
-
-# run_case NAME COMMAND...: runs one case, prints PASS or FAIL with its name and counts it;
-# returns the case's status. check is run_case unless a suite defines its own around it.
-run_case() {
-  local name=$1
-  shift
-  if "$@"; then
-    echo "PASS  $name"
-    passed=$((passed + 1))
-  else
-    echo "FAIL  $name"
-    failed=$((failed + 1))
-    return 1
-  fi
-}
-check() { run_case "$@"; }
+# shellcheck source=tests/system/lib/cases.sh
+source "$root/tests/system/lib/cases.sh"
 
 # main_window_or_stop: waits up to 30 s for the game's main window (sets main); without one the
 # suite stops there, failed, with the game's output.
 main_window_or_stop() {
   wait_until -t 30 main_window_found && return 0
-  echo "FAIL  the game did not start"
+  fail "the game did not start"
   cat "$work/game.log" 2>/dev/null
-  echo "0 passed, 1 failed"
+  cases_summary
   exit 1
 }
 

@@ -163,5 +163,4 @@ check "Return on Start: a match to its end, 'Game over !' read, then Start" matc
 check "Exit by the keyboard ends the game with exit code 0" exit_by_keyboard
 check "the game printed nothing about accessibility on its terminal" nothing_printed_on_the_terminal
 
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+cases_summary

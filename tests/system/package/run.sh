@@ -25,6 +25,8 @@ build=$(cd "$1" && pwd) || exit 2
 source "$repository/tests/system/lib/x_session.sh"
 # shellcheck source=tests/system/lib/screen.sh
 source "$repository/tests/system/lib/screen.sh"
+# shellcheck source=tests/system/lib/cases.sh
+source "$repository/tests/system/lib/cases.sh"
 needs_programs cmake cpack lintian appstreamcli desktop-file-validate dpkg-deb apt-get man flock file
 
 id=org.example.Kelvane
@@ -52,16 +54,6 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM # so that the clean-up runs
 
-passed=0
-failed=0
-pass() {
-  echo "ok     $1"
-  passed=$((passed + 1))
-}
-fail() {
-  echo "FAILED $1: $2"
-  failed=$((failed + 1))
-}
 # check NAME COMMAND...: the command's output is the reason when it fails.
 check() {
   local name=$1 output
@@ -69,8 +61,7 @@ check() {
   if output=$("$@" 2>&1); then pass "$name"; else fail "$name" "$output"; fi
 }
 finish() {
-  echo "$passed passed, $failed failed"
-  ((failed == 0))
+  cases_summary
   exit
 }
 

@@ -29,6 +29,8 @@ done
 source "$here/sound_servers.sh"
 # shellcheck source=tests/system/lib/programs.sh
 source "$here/../lib/programs.sh"
+# shellcheck source=tests/system/lib/cases.sh
+source "$here/../lib/cases.sh"
 # shellcheck source=tests/system/lib/x_session.sh
 source "$here/../lib/x_session.sh"
 # shellcheck source=tests/system/lib/screen.sh
@@ -36,35 +38,17 @@ source "$here/../lib/screen.sh"
 # shellcheck source=tests/system/lib/game_process.sh
 source "$here/../lib/game_process.sh"
 needs_programs pulseaudio pipewire pipewire-pulse wireplumber pactl dbus-daemon sox
-work=$(mktemp -d /tmp/kelvane-sound-suite.XXXXXX)
-cleanup() {
+# The outage case's game and X session go before the servers.
+stop_outage_session() {
   stop_outage_game
   stop_x_session
-  stop_sound_server
-  stop_sound_bus
-  [ -n "${KELVANE_KEEP_SOUND_WORK:-}" ] && echo "kept: $work" || rm -rf "$work"
 }
-trap cleanup EXIT
+sound_work sound-suite "${KELVANE_KEEP_SOUND_WORK:-}" stop_outage_session
 
 # The servers pick SDL's driver, as on a player's desktop; the quiet spell is shortened so
 # that the cases need not wait it out.
 unset SDL_AUDIODRIVER
 export KELVANE_SOUND_QUIET_MS=300
-skin=$root/Skins/Standard
-failures=0
-passes=0
-
-check() {
-  local what=$1
-  shift
-  if "$@"; then
-    echo "  ok: $what"
-    passes=$((passes + 1))
-  else
-    echo "  FAIL: $what"
-    failures=$((failures + 1))
-  fi
-}
 
 now_ns() {
   "$player" --clock | awk '{ print $2 }'
@@ -483,5 +467,4 @@ if [ "$started" = 0 ]; then
   echo "SKIPPED: no sound server could start on this machine"
   exit 0
 fi
-echo "sound: $passes passed, $failures failed"
-[ "$failures" = 0 ]
+cases_summary

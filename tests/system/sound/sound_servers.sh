@@ -6,6 +6,7 @@
 #   stop_sound_server                              ends it (SIGKILL: as a crash does)
 #   freeze_sound_server / thaw_sound_server        SIGSTOP / SIGCONT its audio graph
 #   sound_server_log                               the end of its log, to tell why it failed
+#   sound_work NAME KEEP                           the caller's folders (below)
 # Returns non-zero when the server does not answer within 30 s (a busy machine is slow to start
 # PipeWire's three processes).
 
@@ -122,4 +123,23 @@ thaw_sound_server() {
 stop_sound_bus() {
   [ -n "$sound_bus_pid" ] && kill "$sound_bus_pid" 2>/dev/null
   sound_bus_pid=""
+}
+
+# sound_work NAME KEEP [STOP]: sets work, a new folder /tmp/kelvane-NAME.XXXXXX for what is
+# recorded and played, and skin, the Standard skin whose sounds are played; when the caller
+# exits, the command STOP is run (what the caller started itself), the server and its bus are
+# stopped, and the folder removed, or kept and named where KEEP is not empty.
+sound_work() {
+  work=$(mktemp -d "/tmp/kelvane-$1.XXXXXX")
+  _sound_work_keep=$2
+  _sound_work_stop=${3:-}
+  skin=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)/Skins/Standard
+  trap _end_sound_work EXIT
+}
+
+_end_sound_work() {
+  [ -z "$_sound_work_stop" ] || "$_sound_work_stop"
+  stop_sound_server
+  stop_sound_bus
+  if [ -n "$_sound_work_keep" ]; then echo "kept: $work"; else rm -rf "$work"; fi
 }

@@ -347,8 +347,7 @@ for compositor in ${KELVANE_COMPOSITORS:-mutter weston}; do
   stop_wayland_session
 done
 
-echo "$passed passed, $failed failed"
-if [ "$failed" -gt 0 ]; then
+if ! cases_summary; then
   echo "Screenshots of the failed cases: $failures"
   exit 1
 fi

@@ -502,8 +502,7 @@ for window_manager in ${KELVANE_WINDOW_MANAGERS:-${window_managers_known[*]}}; d
   stop_x_session
 done
 
-echo "$passed passed, $failed failed"
-if [ "$failed" -gt 0 ]; then
+if ! cases_summary; then
   echo "Screenshots of the failed cases: $failures"
   exit 1
 fi

@@ -3,10 +3,10 @@
 
 #include "skin_fixture.h"
 
-#include "toolkit/controls/current_directory.h"
 #include "toolkit/controls/directory_list_box.h"
 #include "toolkit/core/application.h"
-#include "toolkit/core/exception.h"
+#include "toolkit/core/exceptions.h"
+#include "toolkit/folders/current_directory.h"
 
 #include <QAccessible>
 #include <QApplication>

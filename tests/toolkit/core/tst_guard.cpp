@@ -1,5 +1,5 @@
 #include "toolkit/core/application.h"
-#include "toolkit/core/exception.h"
+#include "toolkit/core/exceptions.h"
 #include "toolkit/core/form.h"
 #include "toolkit/core/timer.h"
 

@@ -1,5 +1,5 @@
 #include "toolkit/core/form.h"
-#include "toolkit/input/input_hold.h"
+#include "toolkit/core/input_hold.h"
 #include "toolkit/input/key_state.h"
 
 #include <QCloseEvent>

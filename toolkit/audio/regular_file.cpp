@@ -1,4 +1,4 @@
-#include "toolkit/audio/sound_file.h"
+#include "toolkit/audio/regular_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "toolkit/input/key_watching_application.h"
+#include "toolkit/core/key_watching_application.h"
 
 #include "toolkit/input/key_state.h"
 

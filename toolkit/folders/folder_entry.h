@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 // What the folder list shows for a folder: the path from the root down, one entry per level,
 // then the folder's subfolders.
@@ -13,8 +12,3 @@ struct FolderEntry {
     int depth;        // how far the row is indented
     friend bool operator==(const FolderEntry &, const FolderEntry &) = default;
 };
-
-// The entries for an absolute folder path in the operating system's form. Subfolders come in
-// alphabetical order without regard to case ("." and ".." are not listed); a folder whose
-// content cannot be read lists none. Links to folders count as folders.
-std::vector<FolderEntry> FolderEntries(const std::string &directory);

@@ -1,4 +1,4 @@
-#include "toolkit/controls/folder_entries.h"
+#include "toolkit/folders/folder_entries.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,7 +1,7 @@
-#include "skins/shown_bitmap.h"
+#include "bitmaps/shown_bitmap.h"
 
-#include "skins/channel_scaling.h"
-#include "skins/run_length_pixels.h"
+#include "bitmaps/channel_scaling.h"
+#include "bitmaps/run_length_pixels.h"
 
 #include <algorithm>
 

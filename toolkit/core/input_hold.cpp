@@ -1,4 +1,4 @@
-#include "toolkit/input/input_hold.h"
+#include "toolkit/core/input_hold.h"
 
 #include "toolkit/core/form.h"
 #include "toolkit/input/key_state.h"

@@ -1,4 +1,4 @@
-#include "toolkit/core/font_configuration.h"
+#include "toolkit/fonts/font_configuration.h"
 
 #include <fontconfig/fontconfig.h>
 

@@ -1,4 +1,4 @@
-#include "skins/channel_scaling.h"
+#include "bitmaps/channel_scaling.h"
 
 #include <bit>
 

@@ -1,6 +1,6 @@
-#include "toolkit/controls/current_directory.h"
+#include "toolkit/folders/current_directory.h"
 
-#include "toolkit/core/exception.h"
+#include "toolkit/core/exceptions.h"
 
 #include <cerrno>
 #include <cstdlib>

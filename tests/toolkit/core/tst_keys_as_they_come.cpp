@@ -2,9 +2,9 @@
 // answered, then sends a copy on: the paddle keys count from the moment they come from the
 // system all the same, and the late copies are no new presses.
 
-#include "toolkit/input/input_hold.h"
+#include "toolkit/core/input_hold.h"
+#include "toolkit/core/key_watching_application.h"
 #include "toolkit/input/key_state.h"
-#include "toolkit/input/key_watching_application.h"
 
 #include <QKeyEvent>
 #include <QPointer>

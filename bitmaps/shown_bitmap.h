@@ -1,6 +1,6 @@
 #pragma once
 
-#include "skins/bitmap_header.h"
+#include "bitmaps/bitmap_header.h"
 
 #include <QByteArray>
 #include <QSize>

@@ -1,20 +1,11 @@
 #pragma once
 
+#include "toolkit/audio/file_identity.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
-
-// What tells one version of a file from another: the same file unchanged keeps all of these;
-// a file replaced, rewritten or touched changes at least one.
-struct FileIdentity {
-    std::uint64_t device = 0;
-    std::uint64_t inode = 0;
-    std::int64_t size = 0;
-    std::int64_t modifiedSeconds = 0;
-    std::int64_t modifiedNanoseconds = 0;
-    friend auto operator<=>(const FileIdentity &, const FileIdentity &) = default;
-};
 
 // The identity of a regular file by name, or nothing for a missing file, a folder, a FIFO, a
 // device or a socket. Only looks at the file's entry; never opens it.

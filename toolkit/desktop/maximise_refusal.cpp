@@ -1,4 +1,4 @@
-#include "toolkit/core/maximise_refusal.h"
+#include "toolkit/desktop/maximise_refusal.h"
 
 #include <QEvent>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "skins/run_length_pixels.h"
+#include "bitmaps/run_length_pixels.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
-#include "skins/bitmap_file.h"
+#include "bitmaps/bitmap_file.h"
 
+#include "bitmaps/bitmap_header.h"
+#include "bitmaps/shown_bitmap.h"
 #include "rules/skin_files.h"
-#include "skins/bitmap_header.h"
-#include "skins/shown_bitmap.h"
-#include "toolkit/core/exception.h"
+#include "toolkit/core/exceptions.h"
 
 #include <QBuffer>
 #include <QImageReader>

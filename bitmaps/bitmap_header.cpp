@@ -1,4 +1,4 @@
-#include "skins/bitmap_header.h"
+#include "bitmaps/bitmap_header.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 // Reading one bitmap file with Qt's reader, held to a skin's rules: a picture comes whole and
 // in its true colours, or not at all.
 
-#include "skins/bitmap_file.h"
-#include "toolkit/core/exception.h"
+#include "bitmaps/bitmap_file.h"
+#include "toolkit/core/exceptions.h"
 
 #include <QBuffer>
 #include <QFile>
