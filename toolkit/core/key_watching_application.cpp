@@ -3,8 +3,33 @@
 #include "toolkit/input/key_state.h"
 
 #include <QKeyEvent>
+#include <QtGlobal>
 
-KeyWatchingApplication::KeyWatchingApplication(int &argc, char **argv) : QApplication(argc, argv) {}
+namespace
+{
+
+QtMessageHandler handlerBefore = nullptr;
+
+void passOnAllButLateReaderAnswers(QtMsgType type, const QMessageLogContext &context,
+                                   const QString &message)
+{
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("QSpiApplication::keyEventError")))
+        return;
+    handlerBefore(type, context, message);
+}
+
+} // namespace
+
+void leaveLateReaderAnswersOffTheTerminal()
+{
+    // Qt hands back its own default handler where none was installed before.
+    handlerBefore = qInstallMessageHandler(passOnAllButLateReaderAnswers);
+}
+
+KeyWatchingApplication::KeyWatchingApplication(int &argc, char **argv) : QApplication(argc, argv)
+{
+    leaveLateReaderAnswersOffTheTerminal();
+}
 
 bool KeyWatchingApplication::notify(QObject *receiver, QEvent *event)
 {

@@ -127,14 +127,11 @@ exit_by_keyboard() {
 }
 
 # Qt's accessibility bridge prints on the terminal when an element the reader asks about is not
-# where its parent says (as the folder list's were). It also prints when the reader has not
-# answered a key within 100 ms (keyEventError), which depends on the machine's load and is
-# measured by the key-to-paddle benchmark instead: those lines are counted, not failed.
+# where its parent says (as the folder list's were), and when the reader has not answered a key
+# within 100 ms (on a busy machine): neither may reach the player's terminal. How late the
+# reader answers is measured by the key-to-paddle benchmark.
 nothing_printed_on_the_terminal() {
-  local late
-  late=$(grep -c "QSpiApplication::keyEventError" "$work/game.log")
-  echo "      keys the reader answered later than 100 ms: $late"
-  ! grep -v "QSpiApplication::keyEventError" "$work/game.log" | grep -E "QAccessible|QSpi|Fix my children"
+  ! grep -E "QAccessible|QSpi|Fix my children" "$work/game.log"
 }
 
 # --- The run ------------------------------------------------------------------------------

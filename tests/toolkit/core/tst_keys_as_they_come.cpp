@@ -8,6 +8,7 @@
 
 #include <QKeyEvent>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -71,6 +72,7 @@ private slots:
     void heldFromThePressWhileTheReaderHoldsItBack();
     void lateCopiesAreNoNewPresses();
     void pressesHeldBackCountOnceDelivered();
+    void lateReaderAnswersLeftOffTheTerminal();
 
 private:
     QWidget m_window;
@@ -127,6 +129,23 @@ void KeysAsTheyComeTest::pressesHeldBackCountOnceDelivered()
     QVERIFY(isHeld(Qt::Key_L));
     QTest::keyRelease(m_window.windowHandle(), Qt::Key_L);
     QVERIFY(!isHeld(Qt::Key_L));
+}
+
+void KeysAsTheyComeTest::lateReaderAnswersLeftOffTheTerminal()
+{
+    // The test's own message handler came after the application's: the filter goes in front.
+    leaveLateReaderAnswersOffTheTerminal();
+    QTest::failOnWarning(QRegularExpression("keyEventError"));
+    // As the bridge prints it when the reader has not answered a key within 100 ms.
+    qWarning() << "QSpiApplication::keyEventError "
+               << "org.freedesktop.DBus.Error.NoReply"
+               << "Did not receive a reply.";
+    // Every other line still reaches the terminal, the bridge's own included.
+    QTest::ignoreMessage(QtWarningMsg, "QSpiApplication::notifyKeyboardListenerCallback with no "
+                                       "queued key called");
+    qWarning("QSpiApplication::notifyKeyboardListenerCallback with no queued key called");
+    QTest::ignoreMessage(QtCriticalMsg, "keyEventError in a critical line");
+    qCritical("keyEventError in a critical line");
 }
 
 int main(int argc, char *argv[])
