@@ -58,14 +58,21 @@ step "build" scripts/build.sh build -DBUILD_TESTING=ON -DKELVANE_UNIT_TESTS=OFF 
   -DKELVANE_BUILD_TOOLS=OFF -DKELVANE_BUILD_BENCH=OFF
 # The end-to-end suites wait on windows, servers and readers most of the time: the sanitized
 # build fills the CPU they leave, and gives it back whenever they need it. The sanitized tests
-# (real-time sound among them) run once it is done, with the machine to themselves.
+# (real-time sound among them) and the sound suite run once it is done, with the machine to
+# themselves.
 background "build with sanitizers" scripts/build.sh build-asan -DKELVANE_SANITIZE=ON \
   -DKELVANE_FAST_LINK=ON -DBUILD_TESTING=ON -DKELVANE_BUILD_TOOLS=OFF -DKELVANE_BUILD_BENCH=OFF
 step "hardening" ctest --test-dir build --output-on-failure --timeout 300
+# The sound suite times what is heard to the millisecond, on servers that run without real-time
+# scheduling where the machine grants none: it runs once the build is done, with the machine to
+# itself but for the load its own busy case makes.
 for suite in tests/system/*/run.sh; do
-  step "$suite" "$suite" build
+  [ "$suite" = tests/system/sound/run.sh ] || step "$suite" "$suite" build
 done
-if finish_background; then
+finish_background
+sanitized_build=$?
+step tests/system/sound/run.sh tests/system/sound/run.sh build
+if ((sanitized_build == 0)); then
   step "tests with sanitizers" ctest --test-dir build-asan --output-on-failure --timeout 600 \
     --parallel "$jobs"
 fi
