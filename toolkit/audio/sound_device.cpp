@@ -4,6 +4,8 @@
 #include "toolkit/sdl/alsa_messages.h"
 
 #include <SDL.h>
+#include <pthread.h>
+#include <sched.h>
 
 #include <cstring>
 #include <string_view>
@@ -43,6 +45,32 @@ constexpr auto DryRunSlack = 20ms;
 // until it goes on or ends, which holds up the sound thread only.
 constexpr auto Unanswered = 400ms;
 
+// Where the system lets a program raise its own threads (a real-time limit, as an audio group
+// gives, or the right to set any priority), the thread that mixes runs real-time, so that
+// programs at the usual priority, a build beside the game for one, cannot hold it up past the
+// few milliseconds its buffer lasts: the hit would come out in pieces. At a priority below
+// the sound server's own, which feeds it, as RealtimeKit grants at most.
+constexpr int MixingPriority = 20;
+
+// The thread SDL mixes on, and whether SDL has already asked the desktop's RealtimeKit to raise
+// it: SDL does for the threads it starts itself, not for PipeWire's loop thread, on which its
+// PipeWire driver mixes.
+constexpr SoundDevice::MixingThread mixingThreadOf(std::string_view driver)
+{
+    return driver == "pipewire" ? SoundDevice::MixingThread::Foreign
+                                : SoundDevice::MixingThread::SdlOwn;
+}
+
+void raiseMixingThread(SoundDevice::MixingThread thread)
+{
+    sched_param priority = {};
+    priority.sched_priority = MixingPriority;
+    if (pthread_setschedparam(pthread_self(), SCHED_RR, &priority) == 0)
+        return;
+    if (thread == SoundDevice::MixingThread::Foreign)
+        SDL_SetThreadPriority(SDL_THREAD_PRIORITY_TIME_CRITICAL);
+}
+
 // Keeps SDL's thread out of the mixer; nothing to keep out while the device is closed.
 class DeviceLock
 {
@@ -69,6 +97,10 @@ private:
 void SDLCALL SoundDevice::mixInto(void *device, Uint8 *output, int bytes)
 {
     auto &self = *static_cast<SoundDevice *>(device);
+    if (self.m_threadToRaise != MixingThread::Raised) {
+        raiseMixingThread(self.m_threadToRaise);
+        self.m_threadToRaise = MixingThread::Raised;
+    }
     const Clock::time_point now = Clock::now();
     if (self.m_lastMix != Clock::time_point{} &&
         now - self.m_lastMix > 2 * self.m_bufferDuration + DryRunSlack)
@@ -103,6 +135,7 @@ bool SoundDevice::open(BufferLength length)
     m_lastMix = {};
     m_lastMixTicks = 0;
     m_dryRuns = 0;
+    m_threadToRaise = mixingThreadOf(driver ? driver : "");
     // Where there is neither a sound card nor a server, ALSA's library would write its own
     // complaints to the terminal at every try; the sound thread says it once.
     silenceAlsaMessages();

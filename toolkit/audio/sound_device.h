@@ -20,6 +20,8 @@ class SoundDevice
 {
 public:
     using Clock = std::chrono::steady_clock;
+    // Where SDL calls the mixer from, as far as raising that thread's priority goes.
+    enum class MixingThread { SdlOwn, Foreign, Raised };
 
     explicit SoundDevice(int voices);
     ~SoundDevice();
@@ -65,4 +67,6 @@ private:
     std::atomic<Clock::rep> m_lastMixTicks{0};
     Clock::time_point m_openedAt;
     std::atomic<int> m_dryRuns{0};
+    // Set before SDL's thread starts; then that thread's own.
+    MixingThread m_threadToRaise = MixingThread::Raised;
 };

@@ -3,8 +3,9 @@
 # started here in a private runtime folder with a null sink whose monitor is recorded. The
 # game's sound code plays hits as during a match (kelvane_sound_hits); each sound heard on the
 # monitor is paired with the hit that asked for it. Cases: hits heard soon after they are asked
-# for; the first hit after a quiet spell heard as soon and whole; the server killed and started
-# again, mid-rally and while quiet, with sound back within a second; the server frozen
+# for; the first hit after a quiet spell heard as soon and whole; hits heard whole with every
+# core kept busy, the game mixing real-time where the machine allows it; the server killed and
+# started again, mid-rally and while quiet, with sound back within a second; the server frozen
 # (SIGSTOP) and resumed, without the hits of the freeze coming out in a burst; two hits together
 # never at full scale; no stream from a game started without a match; the end sound heard on a
 # machine kept busy by programs at the usual priority; no server at all, with one line on the
@@ -37,7 +38,7 @@ source "$here/../lib/x_session.sh"
 source "$here/../lib/screen.sh"
 # shellcheck source=tests/system/lib/game_process.sh
 source "$here/../lib/game_process.sh"
-needs_programs pulseaudio pipewire pipewire-pulse wireplumber pactl dbus-daemon sox
+needs_programs pulseaudio pipewire pipewire-pulse wireplumber pactl dbus-daemon sox chrt ps pgrep
 # The outage case's game and X session go before the servers.
 stop_outage_session() {
   stop_outage_game
@@ -219,11 +220,12 @@ case_frozen() {
     awk -v resumed="$resumed" '$1 > resumed + 500e6 && $2 == "-" { bad++ } END { exit bad > 0 }' "$work/frozen.pairs"
 }
 
-# busy_machine COMMAND...: runs the command while programs at the usual priority keep every core
-# busy twice over, as a build beside the game does.
+# busy_machine TIMES COMMAND...: runs the command while programs at the usual priority keep every
+# core busy TIMES over (twice, as a build beside the game does).
 busy_machine() {
-  local loops=() i status
-  for ((i = 0; i < 2 * $(nproc); i++)); do
+  local times=$1 loops=() i status
+  shift
+  for ((i = 0; i < times * $(nproc); i++)); do
     sh -c 'while :; do :; done' &
     loops+=($!)
   done
@@ -250,7 +252,7 @@ end_sounds() {
 
 case_end_sound_on_a_busy_machine() {
   echo " the end sound of four matches without a hit, the machine busy"
-  busy_machine end_sounds
+  busy_machine 2 end_sounds
   local round prompt=0 line=""
   for round in 1 2 3 4; do
     # In time: the sound starts within 0.3 s of the call (the game waits at most 1 s for it).
@@ -263,6 +265,45 @@ case_end_sound_on_a_busy_machine() {
       $1 == "onset" { printf "%.0f+%.0f/", ($2 - from) / 1e6, $5 / 1000 }' "$work/end-$round.asked" "$work/end-$round.heard")"
   done
   check "busy: every end sound in time ($prompt of 4; ms from the call + ms heard:$line)" test "$prompt" = 4
+}
+
+# The threads of the game that run real-time, "CLASS NAME" each.
+realtime_threads() {
+  ps -L -o cls=,comm= -p "$1" | awk '$1 == "RR" || $1 == "FF"'
+}
+
+# Hits with every core kept busy four times over by programs at the usual priority: the game
+# mixes on a thread that runs real-time where the machine lets a program raise its own (as
+# root, or with a real-time limit), and then no hit comes out in pieces. On a machine that lets
+# no program do so, nothing can keep such a load from holding the sound up: the case is skipped.
+case_hits_on_a_busy_machine() {
+  echo " hits every 150 ms, every core kept busy four times over"
+  if ! chrt -r 20 true 2>/dev/null; then
+    echo "SKIPPED  busy hits: this machine lets no program run real-time (chrt -r 20 fails)"
+    return
+  fi
+  busy_machine 4 hits_with_the_recorder_raised
+  heard busyhits >"$work/busyhits.pairs"
+  check "busy hits: the game mixes on a real-time thread: $(tr '\n' ' ' <"$work/busyhits.threads")" \
+    grep -q SDLAudio "$work/busyhits.threads"
+  # A hit whose tick the load holds up for 100 ms before the game's sound thread sees it is
+  # dropped by design; the mixing itself must never fall behind.
+  check "busy hits: heard, none cut short ($whole ms whole): $(awk '{ printf "%s/%s ", $2, $3 }' "$work/busyhits.pairs")" \
+    awk -v whole="$whole" '$2 == "-" { lost++ } $2 != "-" && ($2 > 130 || $3 < whole - 2) { bad++ }
+      END { exit lost > 2 || bad > 0 }' "$work/busyhits.pairs"
+}
+
+# The recorder runs real-time here, so that the load does not keep it from timing what it hears.
+hits_with_the_recorder_raised() {
+  chrt -r 30 "$recorder" kelvane_null.monitor 6 >"$work/busyhits.heard" 2>>"$work/busyhits.errors" &
+  recording=$!
+  sleep 0.3
+  play busyhits 150 20 &
+  local playing=$!
+  sleep 1
+  realtime_threads "$(pgrep -n -x kelvane_sound_h)" >"$work/busyhits.threads"
+  wait "$playing"
+  wait "$recording"
 }
 
 # A ball caught in a paddle's zone asks for a hit on every tick: two hits always overlap.
@@ -433,8 +474,8 @@ case_outage_over_a_match() {
 
 # In this order; KELVANE_SOUND_CASES names some of them to run those alone (steady first where
 # another case compares with the length of its hits).
-all_cases="steady after_quiet two_voices launch end_sound_on_a_busy_machine restarts
-  outage_over_a_match frozen no_server"
+all_cases="steady after_quiet hits_on_a_busy_machine two_voices launch
+  end_sound_on_a_busy_machine restarts outage_over_a_match frozen no_server"
 started=0
 for server in pulseaudio pipewire; do
   needed=(pactl)
