@@ -1,12 +1,15 @@
 #include "app/display_platform.h"
 #include "app/session_bus.h"
 #include "app/window_set.h"
+#include "toolkit/audio/sound_playback.h"
 #include "toolkit/core/key_watching_application.h"
 #include "toolkit/fonts/font_configuration.h"
 
 int main(int argc, char *argv[])
 {
-    sayWhereTheSessionBusIs(); // while no other thread reads the environment
+    // While no other thread reads the environment:
+    sayWhereTheSessionBusIs();
+    setSoundIconName(KELVANE_DESKTOP_ID); // the launcher's icon
     beginReadingFontConfiguration();
     chooseDisplayPlatform();
     // Ties the windows to the launcher (its file name less ".desktop"), as a desktop's dock

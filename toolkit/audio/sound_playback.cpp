@@ -1,9 +1,11 @@
 #include "toolkit/audio/sound_playback.h"
 
+#include "toolkit/audio/sound_server_icon.h"
 #include "toolkit/audio/sound_thread.h"
 #include "toolkit/sdl/sdl_subsystems.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -59,6 +61,15 @@ void startSoundDevice()
 void setSoundName(std::string_view name)
 {
     setSdlApplicationName(std::string(name));
+}
+
+void setSoundIconName(std::string_view iconName)
+{
+    const char *const pulse = std::getenv("PULSE_PROP");
+    ::setenv("PULSE_PROP", pulsePropertiesWithIcon(pulse ? pulse : "", iconName).c_str(), 1);
+    const char *const pipeWire = std::getenv("PIPEWIRE_PROPS");
+    if (const auto properties = pipeWirePropertiesWithIcon(pipeWire ? pipeWire : "", iconName))
+        ::setenv("PIPEWIRE_PROPS", properties->c_str(), 1);
 }
 
 void holdSoundDevice()

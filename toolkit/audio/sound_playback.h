@@ -26,6 +26,10 @@ void startSoundDevice();
 // instance. Call before the device is first opened.
 void setSoundName(std::string_view name);
 
+// The icon shown beside that name, a name from the icon theme. It goes to the sound libraries
+// through the environment: call it first thing in main, while no other thread reads it.
+void setSoundIconName(std::string_view iconName);
+
 // Between these two, the device is kept open, so that the first sound after a quiet spell
 // starts as soon as any other; call them as a match with sound starts and once it is over.
 // Outside them it is let go after a few quiet seconds and costs nothing; nothing opens it but

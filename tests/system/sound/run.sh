@@ -318,6 +318,8 @@ case_two_voices() {
   wait "$recording"
   check "caught: the game and its stream listed as Kelvane: $(grep -E 'application.name|media.name' "$work/caught.streams" | tr -d '\t' | tr '\n' ' ')" \
     eval 'grep -q "application.name = \"Kelvane\"" "$work/caught.streams" && grep -q "media.name = \"Kelvane\"" "$work/caught.streams"'
+  check "caught: with the launcher's icon: $(grep -E 'application.icon_name' "$work/caught.streams" | tr -d '\t')" \
+    grep -q 'application.icon_name = "org.example.Kelvane"' "$work/caught.streams"
   check "caught: nothing at full scale: $(awk '$1 == "onset" { printf "%s/%s ", $3, $4 }' "$work/caught.heard")" \
     awk '$1 == "onset" { heard++; if ($4 > 0 || $3 >= 32700) bad++ } END { exit !heard || bad > 0 }' "$work/caught.heard"
 }

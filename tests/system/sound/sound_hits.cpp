@@ -59,6 +59,7 @@ int main(int argc, char *argv[])
         say("now");
         return 0;
     }
+    setSoundIconName(KELVANE_DESKTOP_ID); // as the game does, before any thread
     QCoreApplication application(argc, argv);
     bool isHeld = true;
     bool playsEnd = false;
