@@ -60,11 +60,8 @@ step "build" scripts/build.sh build -DBUILD_TESTING=ON -DKELVANE_UNIT_TESTS=OFF 
 # build fills the CPU they leave, and gives it back whenever they need it. The sanitized tests
 # (real-time sound among them) and the sound suite run once it is done, with the machine to
 # themselves.
-# Its debugging information is the line tables that the sanitizers' reports name files and lines
-# from (-g1): the full information took a fifth of its compile time.
 background "build with sanitizers" scripts/build.sh build-asan -DKELVANE_SANITIZE=ON \
-  -DKELVANE_FAST_LINK=ON -DBUILD_TESTING=ON -DKELVANE_BUILD_TOOLS=OFF -DKELVANE_BUILD_BENCH=OFF \
-  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
+  -DKELVANE_FAST_LINK=ON -DBUILD_TESTING=ON -DKELVANE_BUILD_TOOLS=OFF -DKELVANE_BUILD_BENCH=OFF
 step "hardening" ctest --test-dir build --output-on-failure --timeout 300
 # The sound suite times what is heard to the millisecond, on servers that run without real-time
 # scheduling where the machine grants none: it runs once the build is done, with the machine to
