@@ -4,8 +4,8 @@
 #include "toolkit/sdl/alsa_messages.h"
 
 #include <SDL.h>
-#include <pthread.h>
 #include <sched.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <string_view>
@@ -52,23 +52,12 @@ constexpr auto Unanswered = 400ms;
 // the sound server's own, which feeds it, as RealtimeKit grants at most.
 constexpr int MixingPriority = 20;
 
-// The thread SDL mixes on, and whether SDL has already asked the desktop's RealtimeKit to raise
-// it: SDL does for the threads it starts itself, not for PipeWire's loop thread, on which its
-// PipeWire driver mixes.
-constexpr SoundDevice::MixingThread mixingThreadOf(std::string_view driver)
+// Whether SDL has already asked the desktop's RealtimeKit to raise the thread it mixes on: it
+// does for the threads it starts itself, not for PipeWire's loop thread, on which its PipeWire
+// driver mixes.
+constexpr bool isRaisedBySdl(std::string_view driver)
 {
-    return driver == "pipewire" ? SoundDevice::MixingThread::Foreign
-                                : SoundDevice::MixingThread::SdlOwn;
-}
-
-void raiseMixingThread(SoundDevice::MixingThread thread)
-{
-    sched_param priority = {};
-    priority.sched_priority = MixingPriority;
-    if (pthread_setschedparam(pthread_self(), SCHED_RR, &priority) == 0)
-        return;
-    if (thread == SoundDevice::MixingThread::Foreign)
-        SDL_SetThreadPriority(SDL_THREAD_PRIORITY_TIME_CRITICAL);
+    return driver != "pipewire";
 }
 
 // Keeps SDL's thread out of the mixer; nothing to keep out while the device is closed.
@@ -97,10 +86,8 @@ private:
 void SDLCALL SoundDevice::mixInto(void *device, Uint8 *output, int bytes)
 {
     auto &self = *static_cast<SoundDevice *>(device);
-    if (self.m_threadToRaise != MixingThread::Raised) {
-        raiseMixingThread(self.m_threadToRaise);
-        self.m_threadToRaise = MixingThread::Raised;
-    }
+    if (self.m_mixingThread.load(std::memory_order_relaxed) == 0)
+        self.m_mixingThread = ::gettid();
     const Clock::time_point now = Clock::now();
     if (self.m_lastMix != Clock::time_point{} &&
         now - self.m_lastMix > 2 * self.m_bufferDuration + DryRunSlack)
@@ -135,7 +122,9 @@ bool SoundDevice::open(BufferLength length)
     m_lastMix = {};
     m_lastMixTicks = 0;
     m_dryRuns = 0;
-    m_threadToRaise = mixingThreadOf(driver ? driver : "");
+    m_mixingThread = 0;
+    m_isMixingThreadRaised = false;
+    m_isRaisedBySdl = isRaisedBySdl(driver ? driver : "");
     // Where there is neither a sound card nor a server, ALSA's library would write its own
     // complaints to the terminal at every try; the sound thread says it once.
     silenceAlsaMessages();
@@ -158,6 +147,22 @@ void SoundDevice::close()
         SDL_CloseAudioDevice(m_device); // returns once SDL's thread has ended
     m_device = 0;
     m_mixer.stopAll();
+}
+
+void SoundDevice::raiseMixingThread()
+{
+    const pid_t thread = m_mixingThread.load();
+    if (m_isMixingThreadRaised || thread == 0)
+        return;
+    m_isMixingThreadRaised = true;
+    sched_param priority = {};
+    priority.sched_priority = MixingPriority;
+    if (::sched_setscheduler(thread, SCHED_RR, &priority) == 0)
+        return;
+    // Asking RealtimeKit is a call over the system bus: made here, not on the thread that
+    // mixes, which must never wait.
+    if (!m_isRaisedBySdl)
+        SDL_LinuxSetThreadPriorityAndPolicy(thread, SDL_THREAD_PRIORITY_TIME_CRITICAL, SCHED_RR);
 }
 
 bool SoundDevice::isOpen() const

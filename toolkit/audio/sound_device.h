@@ -8,6 +8,8 @@
 #include <optional>
 #include <span>
 
+#include <sys/types.h>
+
 // How much sound the device is asked to hold at a time. Short: a hit is heard within a few
 // milliseconds of its tick. Safe: 23 ms, for a server that lets a short buffer run dry.
 enum class BufferLength { Short, Safe };
@@ -20,8 +22,6 @@ class SoundDevice
 {
 public:
     using Clock = std::chrono::steady_clock;
-    // Where SDL calls the mixer from, as far as raising that thread's priority goes.
-    enum class MixingThread { SdlOwn, Foreign, Raised };
 
     explicit SoundDevice(int voices);
     ~SoundDevice();
@@ -43,6 +43,9 @@ public:
     // How often since the device opened SDL asked for samples much later than the buffer's
     // length after the last time: the card has run dry meanwhile, and the listener heard a gap.
     int dryRuns() const { return m_dryRuns.load(); }
+    // Once SDL has mixed on its thread, raises that thread to real-time where the system allows
+    // it (see sound_device.cpp); then does nothing until the device is opened again.
+    void raiseMixingThread();
 
     // As VoiceMixer's, under the device's lock.
     int start(std::span<const unsigned char> samples, Clock::time_point startBy);
@@ -67,6 +70,8 @@ private:
     std::atomic<Clock::rep> m_lastMixTicks{0};
     Clock::time_point m_openedAt;
     std::atomic<int> m_dryRuns{0};
-    // Set before SDL's thread starts; then that thread's own.
-    MixingThread m_threadToRaise = MixingThread::Raised;
+    // The thread SDL mixes on, as it first calls the mixer; 0 until then.
+    std::atomic<pid_t> m_mixingThread{0};
+    bool m_isMixingThreadRaised = false;
+    bool m_isRaisedBySdl = true;
 };

@@ -313,6 +313,7 @@ void SoundThread::lookAtDevice()
     if (!m_device.isOpen())
         return;
     m_lastLook = Clock::now();
+    m_device.raiseMixingThread();
     if (m_device.isLost()) {
         ++m_lostDevices;
         closeDevice();

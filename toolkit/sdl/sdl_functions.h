@@ -28,7 +28,9 @@ SDL_STAND_IN(void, SDL_CloseAudioDevice, (SDL_AudioDeviceID dev), (dev), )
 SDL_STAND_IN(void, SDL_PauseAudioDevice, (SDL_AudioDeviceID dev, int pause_on), (dev, pause_on), )
 SDL_STAND_IN(void, SDL_LockAudioDevice, (SDL_AudioDeviceID dev), (dev), )
 SDL_STAND_IN(void, SDL_UnlockAudioDevice, (SDL_AudioDeviceID dev), (dev), )
-SDL_STAND_IN(int, SDL_SetThreadPriority, (SDL_ThreadPriority priority), (priority), -1)
+SDL_STAND_IN(int, SDL_LinuxSetThreadPriorityAndPolicy,
+            (Sint64 threadID, int sdlPriority, int schedPolicy),
+            (threadID, sdlPriority, schedPolicy), -1)
 
 // Reading wave files and converting them to the device's format
 SDL_STAND_IN(SDL_RWops *, SDL_RWFromConstMem, (const void *mem, int size), (mem, size), nullptr)
