@@ -15,7 +15,8 @@ dir=build-check
 # Configured once; later builds configure again by themselves when a CMakeLists.txt changes.
 if [ ! -f "$dir/build.ninja" ]; then
   cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKELVANE_SANITIZE=ON \
-    -DKELVANE_UNITY_BUILD=OFF -DKELVANE_FAST_LINK=ON -DKELVANE_BUILD_TOOLS=ON -DKELVANE_BUILD_BENCH=ON >/dev/null
+    -DKELVANE_UNITY_BUILD=OFF -DKELVANE_FAST_LINK=ON -DKELVANE_BUILD_TOOLS=ON \
+    -DKELVANE_BUILD_BENCH=ON >/dev/null
 fi
 cmake --build "$dir"
 ctest --test-dir "$dir" --label-exclude realtime --parallel "${KELVANE_TEST_JOBS:-$((2 * $(nproc)))}" \

@@ -66,12 +66,13 @@ step "hardening" ctest --test-dir build --output-on-failure --timeout 300
 # The sound suite times what is heard to the millisecond, on servers that run without real-time
 # scheduling where the machine grants none: it runs once the build is done, with the machine to
 # itself but for the load its own busy case makes.
+alone=tests/system/sound/run.sh
 for suite in tests/system/*/run.sh; do
-  [ "$suite" = tests/system/sound/run.sh ] || step "$suite" "$suite" build
+  [ "$suite" = "$alone" ] || step "$suite" "$suite" build
 done
 finish_background
 sanitized_build=$?
-step tests/system/sound/run.sh tests/system/sound/run.sh build
+step "$alone" "$alone" build
 if ((sanitized_build == 0)); then
   step "tests with sanitizers" ctest --test-dir build-asan --output-on-failure --timeout 600 \
     --parallel "$jobs"

@@ -124,7 +124,6 @@ bool SoundDevice::open(BufferLength length)
     m_dryRuns = 0;
     m_mixingThread = 0;
     m_isMixingThreadRaised = false;
-    m_isRaisedBySdl = isRaisedBySdl(driver ? driver : "");
     // Where there is neither a sound card nor a server, ALSA's library would write its own
     // complaints to the terminal at every try; the sound thread says it once.
     silenceAlsaMessages();
@@ -161,7 +160,8 @@ void SoundDevice::raiseMixingThread()
         return;
     // Asking RealtimeKit is a call over the system bus: made here, not on the thread that
     // mixes, which must never wait.
-    if (!m_isRaisedBySdl)
+    const char *const driver = SDL_GetCurrentAudioDriver();
+    if (!isRaisedBySdl(driver ? driver : ""))
         SDL_LinuxSetThreadPriorityAndPolicy(thread, SDL_THREAD_PRIORITY_TIME_CRITICAL, SCHED_RR);
 }
 

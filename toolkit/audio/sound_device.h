@@ -73,5 +73,4 @@ private:
     // The thread SDL mixes on, as it first calls the mixer; 0 until then.
     std::atomic<pid_t> m_mixingThread{0};
     bool m_isMixingThreadRaised = false;
-    bool m_isRaisedBySdl = true;
 };
